@@ -91,6 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         TrajectoryCase{"InfectedBacteriumWithThreeNeighboursIsReborn",
                        {7, 8},
                        {".B..", ".BB.", ".B.V"},
+                       {{".BB.", "BBB.", ".BBV"}}},
+        TrajectoryCase{"InfectedBacteriumWithFourNeighboursIsReborn",
+                       {7, 8},
+                       {".BB.", ".BB.", ".B.V"},
                        {{".BB.", "BBB.", ".BBV"}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
