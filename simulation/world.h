@@ -15,6 +15,13 @@ inline constexpr std::int32_t ckEmpty = 0;
 inline constexpr std::int32_t ckBacterium = 1;
 inline constexpr std::int32_t ckVirus = 2;
 
+// A cell's coordinates: column 0..31 from the left, row 0..24 from the top.
+struct TCell {
+  std::int32_t Col = 0;
+  std::int32_t Row = 0;
+  friend bool operator==(const TCell&, const TCell&) = default;
+};
+
 // Cells are stored column by column: (col, row) is element col * 25 + row,
 // so (1, 0) is element 25 and (31, 24) is element 799. Every whole-field
 // pass visits cells in element order: column 0 rows 0..24, column 1, ...

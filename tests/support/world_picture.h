@@ -12,12 +12,6 @@
 
 #include "simulation/world.h"
 
-struct TCell {
-  std::int32_t Col = 0;
-  std::int32_t Row = 0;
-  friend bool operator==(const TCell&, const TCell&) = default;
-};
-
 using TPicture = std::vector<std::string>;
 
 // A world holding exactly what the picture shows (MarkGrid kept in step).

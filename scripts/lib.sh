@@ -1,0 +1,41 @@
+# Shared by the scripts: install Debian packages that are missing, and
+# configure and build one build tree. Sourced, not run.
+
+# The packages every script needs to build the whole tree.
+BUILD_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev fonts-liberation2)
+
+# Installs those of the named packages that are not installed yet; runs
+# apt-get update first, and only when something is missing.
+ensure_packages() {
+  local missing=()
+  local package
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$package")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+  fi
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# configure_and_build DIR [cmake options...]: configures DIR once (again only
+# when the options change) and builds what is out of date.
+configure_and_build() {
+  local dir=$1
+  shift
+  local stamp="$dir/.configured-with"
+  local options="$*"
+  if [ ! -f "$dir/CMakeCache.txt" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$options" ]; then
+    cmake -S "$ROOT" -B "$dir" "$@"
+    printf '%s' "$options" >"$stamp"
+  fi
+  cmake --build "$dir" --parallel "$(nproc)"
+}

@@ -1,0 +1,397 @@
+// The main window on the offscreen platform: the commands in any order, the
+// timer's pacing, clicks on the field, and the picture following the world.
+#include <QAction>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <memory>
+
+#include "field_picture.h"
+#include "invariants.h"
+#include "simulation/generation.h"
+#include "simulation/random.h"
+#include "window/Unit1.h"
+#include "world_picture.h"
+
+namespace {
+
+// A fresh program: seed 0 and a new window.
+std::unique_ptr<TForm1> StartProgram() {
+  SetRandomSeed(0);
+  auto form = std::make_unique<TForm1>();
+  form->Show();
+  return form;
+}
+
+void Click(TForm1& form, int cx, int cy, Qt::MouseButton button = Qt::LeftButton) {
+  QTest::mouseClick(form.Client(), button, {}, QPoint(cx, cy));
+}
+
+// The centre of cell (col, row) in client coordinates.
+QPoint CellCentre(int col, int row) { return {25 + 20 * col, 25 + 20 * row}; }
+
+void ClickCell(TForm1& form, int col, int row) {
+  const QPoint p = CellCentre(col, row);
+  Click(form, p.x(), p.y());
+}
+
+// Runs one command word: the menu items by what they do, "tick" for a timer
+// tick, "click C R" for a click on a cell.
+void Run(TForm1& form, const QString& command) {
+  const QStringList words = command.split(' ');
+  const QString& verb = words.front();
+  if (verb == "start") {
+    form.N1.Action()->trigger();
+  } else if (verb == "pause") {
+    form.N2.Action()->trigger();
+  } else if (verb == "continue") {
+    form.N3.Action()->trigger();
+  } else if (verb == "setpoints") {
+    emit form.N4.Submenu()->aboutToShow();
+  } else if (verb == "bacteria") {
+    form.N7.Action()->trigger();
+  } else if (verb == "viruses") {
+    form.N8.Action()->trigger();
+  } else if (verb == "reset") {
+    form.N5.Action()->trigger();
+  } else if (verb == "settings") {
+    form.N9.Action()->trigger();
+  } else if (verb == "exit") {
+    form.N10.Action()->trigger();
+  } else if (verb == "tick") {
+    form.Timer1.OnTimer();
+  } else if (verb == "click") {
+    ClickCell(form, words[1].toInt(), words[2].toInt());
+  } else {
+    QFAIL(qPrintable("unknown command " + command));
+  }
+}
+
+} // namespace
+
+class FormTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void windowAtStart() {
+    auto form = StartProgram();
+    QCOMPARE(form->Window()->windowTitle(), QString("Form1"));
+    QCOMPARE(form->Client()->size(), QSize(677, 545));
+    QCOMPARE(form->Window()->minimumSize(), form->Window()->maximumSize());
+    QCOMPARE(form->Label1.Caption(), QString("Поколение:"));
+    QCOMPARE(form->Labelpok.Caption(), QString());
+    QCOMPARE(form->Label1.Widget()->geometry().topLeft(), QPoint(224, 520));
+    QCOMPARE(form->Label1.Widget()->font().italic(), true);
+    QCOMPARE(form->Label1.Widget()->font().pixelSize(), 20);
+    QCOMPARE(QFontInfo(form->Label1.Widget()->font()).family(), QString("Liberation Serif"));
+    QCOMPARE(form->Labelpok.Widget()->geometry().topLeft(), QPoint(320, 520));
+    QCOMPARE(form->Labelpok.Widget()->font().italic(), false);
+    QVERIFY(form->Timer1.Enabled());
+    QCOMPARE(form->Timer1.Interval(), 1000);
+    QCOMPARE(form->EditMode, ckEmpty);
+    QVERIFY(!form->FieldReady && !form->Running && !form->FieldDrawn);
+
+    const QImage shown = form->Client()->grab().toImage();
+    for (const QPoint p : {QPoint(0, 0), QPoint(25, 25), QPoint(340, 260), QPoint(676, 544)}) {
+      QCOMPARE(shown.pixelColor(p), QColor(166, 202, 240)); // no field yet
+    }
+  }
+
+  void menuBarShowsEveryCaptionInOneRow() {
+    auto form = StartProgram();
+    const QStringList captions{"    Начать игру    ", "   Пауза   ", "   Продолжить жизнь   ",
+                               "   Задать точки    ", "    Сбросить    ", "   Настройка   ",
+                               "    Выход   "};
+    QMenuBar* bar = form->MainMenu1.Bar();
+    const QList<QAction*> actions = bar->actions();
+    QCOMPARE(actions.size(), captions.size());
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+      QCOMPARE(actions[i]->text(), captions[i]);
+      const QRect geometry = bar->actionGeometry(actions[i]);
+      QVERIFY2(!geometry.isEmpty() && bar->rect().contains(geometry),
+               qPrintable(captions[i] + " is not shown in the bar"));
+    }
+    const QStringList submenu{"Бактерии", "Вирусы"};
+    QCOMPARE(form->N4.Submenu()->actions().size(), 2);
+    QCOMPARE(form->N7.Caption(), submenu[0]);
+    QCOMPARE(form->N8.Caption(), submenu[1]);
+  }
+
+  void commands_data() {
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<bool>("fieldReady");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<bool>("timerEnabled");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<int>("generation");
+    QTest::addColumn<int>("organisms");
+
+    QTest::newRow("start before the field is laid out does not run")
+        << QStringList{"start", "tick", "tick"} << false << false << true << "" << 0 << 0;
+    QTest::newRow("set points lays out the field and stops the timer")
+        << QStringList{"setpoints"} << true << false << false << "" << 0 << 0;
+    QTest::newRow("continue after laying out runs nothing until start")
+        << QStringList{"setpoints", "continue", "tick", "tick"} << true << false << true << "" << 0
+        << 0;
+    QTest::newRow("start after laying out counts generations")
+        << QStringList{"setpoints", "bacteria", "click 5 5", "click 6 5", "click 7 5", "start",
+                       "tick", "tick"}
+        << true << true << true << "2" << 2 << 9;
+    QTest::newRow("set points again leaves the field alone")
+        << QStringList{"setpoints", "bacteria", "click 5 5", "setpoints", "setpoints"} << true
+        << false << false << "" << 0 << 1;
+    QTest::newRow("set points after reset leaves the field alone")
+        << QStringList{"reset", "bacteria", "click 5 5", "setpoints"} << true << false << false
+        << "" << 0 << 1;
+    QTest::newRow("reset before anything lays out the field")
+        << QStringList{"reset"} << true << false << false << "" << 0 << 0;
+    QTest::newRow("reset during a run clears, stops and blanks")
+        << QStringList{"setpoints", "viruses", "click 9 9", "start", "tick", "tick", "reset"}
+        << true << true << false << "" << 2 << 0;
+    QTest::newRow("continue after reset shows the next number")
+        << QStringList{"setpoints", "viruses", "click 9 9", "start", "tick", "tick", "reset",
+                       "continue", "tick"}
+        << true << true << true << "3" << 3 << 0;
+    QTest::newRow("pause stops the timer, not the run")
+        << QStringList{"setpoints", "start", "tick", "pause"} << true << true << false << "1" << 1
+        << 0;
+    QTest::newRow("settings and exit do nothing")
+        << QStringList{"setpoints", "bacteria", "click 1 1", "start", "tick", "settings", "exit"}
+        << true << true << true << "1" << 1 << 1;
+    QTest::newRow("generation keeps growing across resets")
+        << QStringList{"setpoints", "start", "tick", "reset", "start", "tick", "tick", "reset",
+                       "continue", "tick"}
+        << true << true << true << "4" << 4 << 0;
+  }
+  void commands() {
+    QFETCH(QStringList, commands);
+    QFETCH(bool, fieldReady);
+    QFETCH(bool, running);
+    QFETCH(bool, timerEnabled);
+    QFETCH(QString, number);
+    QFETCH(int, generation);
+    QFETCH(int, organisms);
+    auto form = StartProgram();
+    for (const QString& command : commands) {
+      Run(*form, command);
+    }
+    QCOMPARE(form->FieldReady, fieldReady);
+    QCOMPARE(form->Running, running);
+    QCOMPARE(form->Timer1.Enabled(), timerEnabled);
+    QCOMPARE(form->Labelpok.Caption(), number);
+    QCOMPARE(form->World.Generation, generation);
+    QCOMPARE(OrganismCount(form->World), organisms);
+    QCOMPARE(InvariantViolation(form->World), std::string());
+    if (fieldReady) {
+      QCOMPARE(FieldPictureOnImage(form->Canvas().Image()), FieldPicture(form->World));
+    }
+  }
+
+  void setPointsLaysOutWhenItsMenuOpens() {
+    auto form = StartProgram();
+    QMenu* submenu = form->N4.Submenu();
+    submenu->popup(QPoint(10, 10));
+    QTRY_VERIFY(submenu->isVisible());
+    QVERIFY(form->FieldReady);
+    QVERIFY(form->FieldDrawn);
+    QVERIFY(!form->Timer1.Enabled());
+    submenu->hide();
+  }
+
+  void pacing() {
+    auto form = StartProgram();
+    // From start-up the timer counts 1000 ms.
+    QVERIFY(form->Timer1.RemainingTime() > 900);
+    Run(*form, "setpoints");
+    QCOMPARE(form->Timer1.RemainingTime(), -1);
+    Run(*form, "start");
+    QCOMPARE(form->Timer1.Interval(), 1000);
+    QVERIFY(form->Timer1.RemainingTime() > 900);
+
+    // Choosing start or continue again does not restart the countdown.
+    QTest::qWait(150);
+    const int left = form->Timer1.RemainingTime();
+    QVERIFY(left <= 860);
+    Run(*form, "start");
+    Run(*form, "continue");
+    QVERIFY(form->Timer1.RemainingTime() <= left);
+
+    // The first generation switches to 500 ms and restarts the countdown.
+    Run(*form, "tick");
+    QCOMPARE(form->Timer1.Interval(), 500);
+    QVERIFY(form->Timer1.RemainingTime() > 400 && form->Timer1.RemainingTime() <= 500);
+
+    Run(*form, "pause");
+    QCOMPARE(form->Timer1.RemainingTime(), -1);
+    Run(*form, "continue");
+    QVERIFY(form->Timer1.RemainingTime() > 400 && form->Timer1.RemainingTime() <= 500);
+
+    // Laying out again (reset) stops it; the interval stays 500.
+    Run(*form, "reset");
+    QVERIFY(!form->Timer1.Enabled());
+    Run(*form, "continue");
+    QCOMPARE(form->Timer1.Interval(), 500);
+  }
+
+  void firstGenerationComesAfterAFullSecond() {
+    auto form = StartProgram();
+    Run(*form, "setpoints");
+    QElapsedTimer clock;
+    clock.start();
+    Run(*form, "start");
+    QTRY_COMPARE_WITH_TIMEOUT(form->Labelpok.Caption(), QString("1"), 3000);
+    QVERIFY2(clock.elapsed() >= 990, qPrintable(QString::number(clock.elapsed())));
+    clock.restart();
+    QTRY_COMPARE_WITH_TIMEOUT(form->Labelpok.Caption(), QString("2"), 3000);
+    QVERIFY2(clock.elapsed() >= 490, qPrintable(QString::number(clock.elapsed())));
+  }
+
+  void clickMapsToCell_data() {
+    QTest::addColumn<int>("cx");
+    QTest::addColumn<int>("cy");
+    QTest::addColumn<int>("col"); // -1: not on the field
+    QTest::addColumn<int>("row");
+    QTest::newRow("first pixel inside the outline is (0,0)") << 16 << 16 << 0 << 0;
+    QTest::newRow("left outline x 0 is rejected") << 15 << 100 << -1 << -1;
+    QTest::newRow("top outline y 0 is rejected") << 100 << 15 << -1 << -1;
+    QTest::newRow("left of the field is rejected") << 5 << 100 << -1 << -1;
+    QTest::newRow("cx 34 is still column 0") << 34 << 40 << 0 << 1;
+    QTest::newRow("cx 35 is column 1") << 35 << 40 << 1 << 1;
+    QTest::newRow("cy 35 is row 1") << 40 << 35 << 1 << 1;
+    QTest::newRow("x 620 is column 31") << 635 << 40 << 31 << 1;
+    QTest::newRow("x 639 (cx 654) is column 31") << 654 << 40 << 31 << 1;
+    QTest::newRow("x 640 (cx 655) is rejected") << 655 << 40 << -1 << -1;
+    QTest::newRow("y 480 is row 24") << 40 << 495 << 1 << 24;
+    QTest::newRow("y 499 (cy 514) is row 24") << 40 << 514 << 1 << 24;
+    QTest::newRow("y 500 (cy 515) is rejected") << 40 << 515 << -1 << -1;
+    QTest::newRow("bottom right corner is (31,24)") << 654 << 514 << 31 << 24;
+    QTest::newRow("label area is rejected") << 330 << 530 << -1 << -1;
+  }
+  void clickMapsToCell() {
+    QFETCH(int, cx);
+    QFETCH(int, cy);
+    QFETCH(int, col);
+    QFETCH(int, row);
+    auto form = StartProgram();
+    Run(*form, "setpoints");
+    Run(*form, "bacteria");
+    Click(*form, cx, cy);
+    TWorld expected;
+    if (col >= 0) {
+      expected = WorldFromPicture({col, row}, {"B"});
+    }
+    QCOMPARE(form->World, expected);
+    QCOMPARE(FieldPictureOnImage(form->Canvas().Image()), FieldPicture(expected));
+  }
+
+  void clickEdits_data() {
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<QString>("cell"); // what (3,3) holds afterwards
+    QTest::newRow("place") << QStringList{"bacteria", "click 3 3"} << "B";
+    QTest::newRow("place and remove") << QStringList{"bacteria", "click 3 3", "click 3 3"} << ".";
+    QTest::newRow("place, remove, place again")
+        << QStringList{"bacteria", "click 3 3", "click 3 3", "click 3 3"} << "B";
+    QTest::newRow("bacterium to virus")
+        << QStringList{"bacteria", "click 3 3", "viruses", "click 3 3"} << "V";
+    QTest::newRow("virus to bacterium")
+        << QStringList{"viruses", "click 3 3", "bacteria", "click 3 3"} << "B";
+    QTest::newRow("no kind chosen") << QStringList{"click 3 3"} << ".";
+    QTest::newRow("during a run")
+        << QStringList{"viruses", "start", "tick", "click 3 3"} << "V";
+  }
+  void clickEdits() {
+    QFETCH(QStringList, commands);
+    QFETCH(QString, cell);
+    auto form = StartProgram();
+    Run(*form, "setpoints");
+    for (const QString& command : commands) {
+      Run(*form, command);
+    }
+    QCOMPARE(QString(KindLetter(form->World.KindGrid(3, 3))), cell);
+    QCOMPARE(OrganismCount(form->World), cell == "." ? 0 : 1);
+    QCOMPARE(FieldPictureOnImage(form->Canvas().Image()), FieldPicture(form->World));
+    QCOMPARE(GridDefect(form->Canvas().Image()), QString());
+  }
+
+  void clicksBeforeLayOutDoNothing() {
+    auto form = StartProgram();
+    Run(*form, "bacteria");
+    ClickCell(*form, 3, 3);
+    QCOMPARE(form->World, TWorld{});
+    QCOMPARE(form->Canvas().Image().pixel(25, 25), QRgb(0)); // nothing drawn
+  }
+
+  void onlyAWholeLeftClickEdits_data() {
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("left click") << "left" << "B";
+    QTest::newRow("right click") << "right" << ".";
+    QTest::newRow("middle click") << "middle" << ".";
+    QTest::newRow("double click edits once") << "double" << "B";
+    QTest::newRow("press inside, release outside") << "dragout" << ".";
+    QTest::newRow("press inside, release on another cell") << "dragcell" << ".";
+  }
+  void onlyAWholeLeftClickEdits() {
+    QFETCH(QString, gesture);
+    QFETCH(QString, cell);
+    auto form = StartProgram();
+    Run(*form, "setpoints");
+    Run(*form, "bacteria");
+    QWidget* client = form->Client();
+    const QPoint p = CellCentre(3, 3);
+    if (gesture == "left") {
+      Click(*form, p.x(), p.y());
+    } else if (gesture == "right") {
+      Click(*form, p.x(), p.y(), Qt::RightButton);
+    } else if (gesture == "middle") {
+      Click(*form, p.x(), p.y(), Qt::MiddleButton);
+    } else if (gesture == "double") {
+      QTest::mousePress(client, Qt::LeftButton, {}, p);
+      QTest::mouseRelease(client, Qt::LeftButton, {}, p);
+      QTest::mouseDClick(client, Qt::LeftButton, {}, p);
+      QTest::mouseRelease(client, Qt::LeftButton, {}, p);
+    } else if (gesture == "dragout") {
+      QTest::mousePress(client, Qt::LeftButton, {}, p);
+      QTest::mouseRelease(client, Qt::LeftButton, {}, QPoint(700, 600));
+    } else if (gesture == "dragcell") {
+      // The release decides the cell: a drag to another cell edits that one.
+      QTest::mousePress(client, Qt::LeftButton, {}, p);
+      QTest::mouseRelease(client, Qt::LeftButton, {}, CellCentre(4, 3));
+    }
+    QCOMPARE(QString(KindLetter(form->World.KindGrid(3, 3))), cell);
+    QCOMPARE(OrganismCount(form->World), (cell == "." && gesture != "dragcell") ? 0 : 1);
+  }
+
+  void pictureFollowsTheWorld() {
+    auto form = StartProgram();
+    Run(*form, "setpoints");
+    Run(*form, "bacteria");
+    for (int col = 0; col < 32; col += 1) {
+      for (int row = (col * 7) % 3; row < 25; row += 3) {
+        ClickCell(*form, col, row);
+      }
+    }
+    Run(*form, "viruses");
+    for (int col = 0; col < 32; col += 4) {
+      ClickCell(*form, col, (col * 5) % 25);
+    }
+    Run(*form, "start");
+    for (int generation = 1; generation <= 12; ++generation) {
+      Run(*form, "tick");
+      QCOMPARE(FieldPictureOnImage(form->Canvas().Image()), FieldPicture(form->World));
+      QCOMPARE(GridDefect(form->Canvas().Image()), QString());
+    }
+    QCOMPARE(form->Labelpok.Caption(), QString("12"));
+    // What the window shows when asked to repaint is the same picture.
+    const QImage shown = form->Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(FieldPictureOnImage(shown), FieldPicture(form->World));
+    QCOMPARE(GridDefect(shown), QString());
+    QCOMPARE(shown.pixelColor(5, 5), QColor(166, 202, 240));
+    QCOMPARE(shown.pixelColor(660, 300), QColor(166, 202, 240));
+  }
+};
+
+QTEST_MAIN(FormTest)
+#include "form_test.moc"

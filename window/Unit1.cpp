@@ -1,0 +1,98 @@
+// The window's layout and its handlers.
+#include "Unit1.h"
+
+#include <QString>
+
+#include "field_geometry.h"
+#include "simulation/editing.h"
+#include "simulation/generation.h"
+
+namespace {
+
+constexpr int ClientWidth = 677;
+constexpr int ClientHeight = 545;
+constexpr int FirstInterval = 1000; // the timer's interval when the window is created
+constexpr int RunInterval = 500;
+
+TFont GenerationFont(bool italic) { return TFont{"Times New Roman", 20, italic}; }
+
+} // namespace
+
+TForm1::TForm1() {
+  SetCaption("Form1");
+  SetClientSize(ClientWidth, ClientHeight);
+  SetColor(clSkyBlue);
+  SetMenu(MainMenu1);
+  OnClick = [this](std::int32_t x, std::int32_t y) { FormClick(x, y); };
+
+  N1.OnClick = [this] { N1Click(); };
+  N2.OnClick = [this] { N2Click(); };
+  N3.OnClick = [this] { N3Click(); };
+  N4.OnClick = [this] { N4Click(); };
+  N7.OnClick = [this] { N7Click(); };
+  N8.OnClick = [this] { N8Click(); };
+  N5.OnClick = [this] { N5Click(); };
+  // N9 ("   Настройка   ") and N10 ("    Выход   ") do nothing.
+
+  Label1.SetBounds(224, 520, 96, 22);
+  Label1.SetFont(GenerationFont(true));
+  Label1.SetCaption("Поколение:");
+  Labelpok.SetBounds(320, 520, 0, 22);
+  Labelpok.SetFont(GenerationFont(false));
+
+  Timer1.SetInterval(FirstInterval);
+  Timer1.OnTimer = [this] { Timer1Timer(); };
+}
+
+void TForm1::N1Click() {
+  Timer1.SetEnabled(true);
+  if (FieldReady) {
+    Running = true;
+  }
+}
+
+void TForm1::N2Click() { Timer1.SetEnabled(false); }
+
+void TForm1::N3Click() { Timer1.SetEnabled(true); }
+
+void TForm1::N4Click() {
+  if (!FieldDrawn) {
+    LayOutField();
+  }
+  FieldDrawn = true;
+}
+
+void TForm1::N5Click() {
+  FieldDrawn = true;
+  LayOutField();
+}
+
+void TForm1::N7Click() { EditMode = ckBacterium; }
+
+void TForm1::N8Click() { EditMode = ckVirus; }
+
+void TForm1::Timer1Timer() {
+  if (!FieldReady || !Running) {
+    return;
+  }
+  StepGeneration(World, Painter);
+  Labelpok.SetCaption(QString::number(World.Generation));
+  Timer1.SetInterval(RunInterval);
+}
+
+void TForm1::FormClick(std::int32_t x, std::int32_t y) {
+  if (!FieldReady) {
+    return;
+  }
+  if (const auto cell = CellAtClientPoint(x, y)) {
+    EditCell(World, Painter, cell->Col, cell->Row, EditMode);
+  }
+}
+
+void TForm1::LayOutField() {
+  Painter.DrawEmptyField();
+  ClearLayers(World);
+  FieldReady = true;
+  Timer1.SetEnabled(false);
+  Labelpok.SetCaption("");
+}
