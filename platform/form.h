@@ -1,0 +1,62 @@
+// The program's window: a fixed-size client area with a kept picture, a menu
+// bar above it, and clicks reported in client coordinates.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QString>
+
+#include "platform/canvas.h"
+#include "platform/color.h"
+
+class QMainWindow;
+class QWidget;
+class TMainMenu;
+
+class TForm {
+public:
+  TForm();
+  TForm(const TForm&) = delete;
+  TForm& operator=(const TForm&) = delete;
+  // Members of a derived form (labels, timers, the menu) are gone by now;
+  // each of them cleans up its own Qt objects, so any order is safe.
+  virtual ~TForm();
+
+  // The window title.
+  void SetCaption(const QString& caption);
+  // The client area below the menu bar gets exactly this size and the window
+  // cannot be resized. The canvas is made anew at that size: blank, default
+  // pen and brush; Canvas() stays the same object.
+  void SetClientSize(int width, int height);
+  // The client area's background, where the canvas has nothing drawn.
+  void SetColor(TColor color);
+  // The menu bar, above the client area; the window owns the bar from now on.
+  void SetMenu(TMainMenu& menu);
+
+  // The kept drawing surface in client coordinates. Shown over the
+  // background; each operation repaints its area as soon as the event loop
+  // runs, and the picture comes back whenever the window is exposed again.
+  TCanvas& Canvas() { return canvas_; }
+
+  // A left click on the client area: pressed inside it and released inside
+  // it, reported on the release at the release position. The second click of
+  // a double click is not a click.
+  std::function<void(int x, int y)> OnClick;
+
+  void Show();
+
+  // The top-level window (a QMainWindow).
+  QWidget* Window() const;
+  // The client area; its coordinates are client coordinates. Labels live on it.
+  QWidget* Client() const;
+
+private:
+  class ClientArea;
+
+  // Declared before the window, so the window, whose painting reads them, goes first.
+  TCanvas canvas_{0, 0};
+  TColor color_ = clWhite;
+  std::unique_ptr<QMainWindow> window_;
+  ClientArea* client_; // owned by window_
+};

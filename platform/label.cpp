@@ -1,0 +1,72 @@
+// Labels as plain-text QLabels sized to their text.
+#include "platform/label.h"
+
+#include <algorithm>
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPalette>
+
+#include "platform/form.h"
+
+TLabel::TLabel(TForm& owner) : widget_(new QLabel(owner.Client())) {
+  widget_->setTextFormat(Qt::PlainText);
+  widget_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  widget_->setWordWrap(false);
+  widget_->setAutoFillBackground(false);
+  QPalette palette = widget_->palette();
+  palette.setColor(QPalette::WindowText, Qt::black);
+  widget_->setPalette(palette);
+  widget_->show();
+  Fit();
+}
+
+TLabel::~TLabel() {
+  delete widget_;
+}
+
+void TLabel::SetBounds(int left, int top, int width, int height) {
+  widget_->setGeometry(left, top, width, height);
+  Fit();
+}
+
+void TLabel::SetFont(const TFont& font) {
+  QFont qfont(font.Name);
+  if (font.Height > 0) {
+    qfont.setPixelSize(font.Height);
+  }
+  qfont.setItalic(font.Italic);
+  widget_->setFont(qfont);
+  Fit();
+}
+
+void TLabel::SetCaption(const QString& caption) {
+  caption_ = caption;
+  widget_->setText(caption);
+  Fit();
+}
+
+void TLabel::SetAutoSize(bool on) {
+  autoSize_ = on;
+  Fit();
+}
+
+QLabel* TLabel::Widget() const {
+  return widget_;
+}
+
+void TLabel::Fit() {
+  if (!autoSize_) {
+    return;
+  }
+  int width = 0;
+  if (!caption_.isEmpty()) {
+    const QFontMetrics metrics(widget_->font());
+    // The ink can reach past the advance (the last letter of italic text), and
+    // the label would cut it off.
+    width =
+        std::max(metrics.horizontalAdvance(caption_), metrics.boundingRect(caption_).right() + 1);
+  }
+  widget_->resize(width, widget_->height());
+}
