@@ -26,9 +26,9 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# configure_and_build DIR [cmake options...]: configures DIR once (again only
-# when the options change) and builds what is out of date.
-configure_and_build() {
+# configure_tree DIR [cmake options...]: configures the build tree DIR, again
+# only when the options change.
+configure_tree() {
   local dir=$1
   shift
   local stamp="$dir/.configured-with"
@@ -37,5 +37,16 @@ configure_and_build() {
     cmake -S "$ROOT" -B "$dir" "$@"
     printf '%s' "$options" >"$stamp"
   fi
-  cmake --build "$dir" --parallel "$(nproc)"
+}
+
+# build_tree DIR [targets...]: builds what is out of date (everything when no
+# target is named).
+build_tree() {
+  local dir=$1
+  shift
+  local targets=()
+  if [ $# -gt 0 ]; then
+    targets=(--target "$@")
+  fi
+  cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
 }

@@ -46,9 +46,8 @@ private slots:
         << 0 << 0 << ckVirus << QColor(0, 128, 0) << QRect(QPoint(16, 16), QPoint(33, 33));
     QTest::newRow("virus at bottom right (31,24)")
         << 31 << 24 << ckVirus << QColor(0, 128, 0) << QRect(QPoint(636, 496), QPoint(653, 513));
-    QTest::newRow("bacterium at bottom right (31,24)") << 31 << 24 << ckBacterium
-                                                       << QColor(0, 0, 0)
-                                                       << QRect(QPoint(636, 496), QPoint(653, 513));
+    QTest::newRow("bacterium at bottom right (31,24)")
+        << 31 << 24 << ckBacterium << QColor(0, 0, 0) << QRect(QPoint(636, 496), QPoint(653, 513));
     QTest::newRow("virus inside (7,13)")
         << 7 << 13 << ckVirus << QColor(0, 128, 0) << QRect(QPoint(156, 276), QPoint(173, 293));
   }
@@ -59,24 +58,35 @@ private slots:
     QFETCH(QColor, fill);
     QFETCH(QRect, box);
     TSurface surface;
+    // Mark the cell's inside, so that the disc's white outline shows too.
+    const QColor marker(166, 202, 240);
+    surface.Canvas.Pen.Color = surface.Canvas.Brush.Color = clSkyBlue;
+    surface.Canvas.Rectangle(box.left(), box.top(), box.right() + 1, box.bottom() + 1);
+    const QImage before = surface.Canvas.Image().copy();
     surface.Put(col, row, kind);
 
-    QRect painted;
+    QRect disc;
+    QRect filled;
     for (int y = box.top() - 1; y <= box.bottom() + 1; ++y) {
       for (int x = box.left() - 1; x <= box.right() + 1; ++x) {
         const QColor pixel = surface.At(x, y);
         if (!box.contains(x, y)) {
-          QCOMPARE(pixel, QColor(0, 0, 0)); // the four grid lines around the cell
-        } else if (pixel == fill) {
-          painted |= QRect(x, y, 1, 1);
-        } else {
-          QCOMPARE(pixel, QColor(255, 255, 255));
+          QCOMPARE(pixel, before.pixelColor(x, y)); // nothing outside the box changes
+          continue;
+        }
+        if (pixel != marker) {
+          disc |= QRect(x, y, 1, 1);
+          if (pixel != QColor(255, 255, 255)) {
+            QCOMPARE(pixel, fill);
+            filled |= QRect(x, y, 1, 1);
+          }
         }
       }
     }
-    QCOMPARE(painted, box); // touches all four sides
+    QCOMPARE(disc, box);                                 // touches all four sides
+    QCOMPARE(filled, box.adjusted(1, 1, -1, -1));        // inside its white outline
+    QCOMPARE(surface.At(box.left(), box.top()), marker); // a disc, not a square
     QCOMPARE(surface.At(box.center().x(), box.center().y()), fill);
-    QCOMPARE(surface.At(box.left(), box.top()), QColor(255, 255, 255)); // a disc, not a square
     QCOMPARE(GridDefect(surface.Canvas.Image()), QString());
   }
 

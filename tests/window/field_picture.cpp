@@ -23,8 +23,6 @@ char LetterOfColour(QRgb pixel) {
   }
 }
 
-bool Black(const QImage& image, int x, int y) { return image.pixelColor(x, y) == QColor(0, 0, 0); }
-
 QString At(const char* what, int x, int y) {
   return QString("%1 at (%2, %3)").arg(what).arg(x).arg(y);
 }
@@ -45,33 +43,28 @@ TPicture FieldPictureOnImage(const QImage& image) {
 }
 
 QString GridDefect(const QImage& image) {
-  for (int x = FieldLeft; x < FieldRight; x += CellSize) {
-    for (int y = FieldTop; y < FieldBottom; ++y) {
-      if (!Black(image, x, y)) {
-        return At("vertical grid line broken", x, y);
-      }
-    }
-  }
-  for (int y = FieldTop; y < FieldBottom; y += CellSize) {
-    for (int x = FieldLeft; x < FieldRight; ++x) {
-      if (!Black(image, x, y)) {
-        return At("horizontal grid line broken", x, y);
-      }
-    }
-  }
+  // Read rows directly: this runs after every step of long randomized tests.
+  const QImage rgb = image.depth() == 32 ? image : image.convertToFormat(QImage::Format_ARGB32);
+  constexpr QRgb black = 0xFF000000;
+  const auto row = [&](int y) { return reinterpret_cast<const QRgb*>(rgb.constScanLine(y)); };
   for (int y = FieldTop; y < FieldBottom; ++y) {
-    if (!Black(image, FieldRight - 1, y)) {
+    const QRgb* line = row(y);
+    const bool gridRow = (y - FieldTop) % CellSize == 0 || y == FieldBottom - 1;
+    for (int x = FieldLeft; x < FieldRight; x += gridRow ? 1 : CellSize) {
+      if (line[x] != black) {
+        return At(gridRow ? "horizontal grid line broken" : "vertical grid line broken", x, y);
+      }
+    }
+    if (line[FieldRight - 1] != black) {
       return At("right outline broken", FieldRight - 1, y);
     }
-    if (Black(image, FieldRight, y)) {
+    if (line[FieldRight] == black) {
       return At("field drawn past its right edge", FieldRight, y);
     }
   }
+  const QRgb* below = row(FieldBottom);
   for (int x = FieldLeft; x < FieldRight; ++x) {
-    if (!Black(image, x, FieldBottom - 1)) {
-      return At("bottom outline broken", x, FieldBottom - 1);
-    }
-    if (Black(image, x, FieldBottom)) {
+    if (below[x] == black) {
       return At("field drawn past its bottom edge", x, FieldBottom);
     }
   }

@@ -2,76 +2,36 @@
 // timer's pacing, clicks on the field, and the picture following the world.
 #include <QAction>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 
-#include <memory>
-
 #include "field_picture.h"
+#include "form_driver.h"
 #include "invariants.h"
 #include "simulation/generation.h"
-#include "simulation/random.h"
 #include "window/Unit1.h"
 #include "world_picture.h"
 
 namespace {
 
-// A fresh program: seed 0 and a new window.
-std::unique_ptr<TForm1> StartProgram() {
-  SetRandomSeed(0);
-  auto form = std::make_unique<TForm1>();
-  form->Show();
-  return form;
-}
-
 void Click(TForm1& form, int cx, int cy, Qt::MouseButton button = Qt::LeftButton) {
   QTest::mouseClick(form.Client(), button, {}, QPoint(cx, cy));
 }
-
-// The centre of cell (col, row) in client coordinates.
-QPoint CellCentre(int col, int row) { return {25 + 20 * col, 25 + 20 * row}; }
 
 void ClickCell(TForm1& form, int col, int row) {
   const QPoint p = CellCentre(col, row);
   Click(form, p.x(), p.y());
 }
 
-// Runs one command word: the menu items by what they do, "tick" for a timer
-// tick, "click C R" for a click on a cell.
-void Run(TForm1& form, const QString& command) {
-  const QStringList words = command.split(' ');
-  const QString& verb = words.front();
-  if (verb == "start") {
-    form.N1.Action()->trigger();
-  } else if (verb == "pause") {
-    form.N2.Action()->trigger();
-  } else if (verb == "continue") {
-    form.N3.Action()->trigger();
-  } else if (verb == "setpoints") {
-    emit form.N4.Submenu()->aboutToShow();
-  } else if (verb == "bacteria") {
-    form.N7.Action()->trigger();
-  } else if (verb == "viruses") {
-    form.N8.Action()->trigger();
-  } else if (verb == "reset") {
-    form.N5.Action()->trigger();
-  } else if (verb == "settings") {
-    form.N9.Action()->trigger();
-  } else if (verb == "exit") {
-    form.N10.Action()->trigger();
-  } else if (verb == "tick") {
-    form.Timer1.OnTimer();
-  } else if (verb == "click") {
-    ClickCell(form, words[1].toInt(), words[2].toInt());
-  } else {
-    QFAIL(qPrintable("unknown command " + command));
-  }
+void Do(TForm1& form, const QString& command) {
+  QVERIFY2(Run(form, command), qPrintable("unknown command " + command));
 }
 
 } // namespace
 
-class FormTest : public QObject {
+class MainWindowTest : public QObject {
   Q_OBJECT
 
 private slots:
@@ -101,7 +61,7 @@ private slots:
 
   void menuBarShowsEveryCaptionInOneRow() {
     auto form = StartProgram();
-    const QStringList captions{"    Начать игру    ", "   Пауза   ", "   Продолжить жизнь   ",
+    const QStringList captions{"    Начать игру    ", "   Пауза   ",      "   Продолжить жизнь   ",
                                "   Задать точки    ", "    Сбросить    ", "   Настройка   ",
                                "    Выход   "};
     QMenuBar* bar = form->MainMenu1.Bar();
@@ -136,8 +96,8 @@ private slots:
         << QStringList{"setpoints", "continue", "tick", "tick"} << true << false << true << "" << 0
         << 0;
     QTest::newRow("start after laying out counts generations")
-        << QStringList{"setpoints", "bacteria", "click 5 5", "click 6 5", "click 7 5", "start",
-                       "tick", "tick"}
+        << QStringList{"setpoints", "bacteria", "click 5 5", "click 6 5",
+                       "click 7 5", "start",    "tick",      "tick"}
         << true << true << true << "2" << 2 << 9;
     QTest::newRow("set points again leaves the field alone")
         << QStringList{"setpoints", "bacteria", "click 5 5", "setpoints", "setpoints"} << true
@@ -151,8 +111,8 @@ private slots:
         << QStringList{"setpoints", "viruses", "click 9 9", "start", "tick", "tick", "reset"}
         << true << true << false << "" << 2 << 0;
     QTest::newRow("continue after reset shows the next number")
-        << QStringList{"setpoints", "viruses", "click 9 9", "start", "tick", "tick", "reset",
-                       "continue", "tick"}
+        << QStringList{"setpoints", "viruses", "click 9 9", "start", "tick",
+                       "tick",      "reset",   "continue",  "tick"}
         << true << true << true << "3" << 3 << 0;
     QTest::newRow("pause stops the timer, not the run")
         << QStringList{"setpoints", "start", "tick", "pause"} << true << true << false << "1" << 1
@@ -161,8 +121,8 @@ private slots:
         << QStringList{"setpoints", "bacteria", "click 1 1", "start", "tick", "settings", "exit"}
         << true << true << true << "1" << 1 << 1;
     QTest::newRow("generation keeps growing across resets")
-        << QStringList{"setpoints", "start", "tick", "reset", "start", "tick", "tick", "reset",
-                       "continue", "tick"}
+        << QStringList{"setpoints", "start", "tick",  "reset",    "start",
+                       "tick",      "tick",  "reset", "continue", "tick"}
         << true << true << true << "4" << 4 << 0;
   }
   void commands() {
@@ -175,7 +135,7 @@ private slots:
     QFETCH(int, organisms);
     auto form = StartProgram();
     for (const QString& command : commands) {
-      Run(*form, command);
+      Do(*form, command);
     }
     QCOMPARE(form->FieldReady, fieldReady);
     QCOMPARE(form->Running, running);
@@ -204,9 +164,9 @@ private slots:
     auto form = StartProgram();
     // From start-up the timer counts 1000 ms.
     QVERIFY(form->Timer1.RemainingTime() > 900);
-    Run(*form, "setpoints");
+    Do(*form, "setpoints");
     QCOMPARE(form->Timer1.RemainingTime(), -1);
-    Run(*form, "start");
+    Do(*form, "start");
     QCOMPARE(form->Timer1.Interval(), 1000);
     QVERIFY(form->Timer1.RemainingTime() > 900);
 
@@ -214,33 +174,33 @@ private slots:
     QTest::qWait(150);
     const int left = form->Timer1.RemainingTime();
     QVERIFY(left <= 860);
-    Run(*form, "start");
-    Run(*form, "continue");
+    Do(*form, "start");
+    Do(*form, "continue");
     QVERIFY(form->Timer1.RemainingTime() <= left);
 
     // The first generation switches to 500 ms and restarts the countdown.
-    Run(*form, "tick");
+    Do(*form, "tick");
     QCOMPARE(form->Timer1.Interval(), 500);
     QVERIFY(form->Timer1.RemainingTime() > 400 && form->Timer1.RemainingTime() <= 500);
 
-    Run(*form, "pause");
+    Do(*form, "pause");
     QCOMPARE(form->Timer1.RemainingTime(), -1);
-    Run(*form, "continue");
+    Do(*form, "continue");
     QVERIFY(form->Timer1.RemainingTime() > 400 && form->Timer1.RemainingTime() <= 500);
 
     // Laying out again (reset) stops it; the interval stays 500.
-    Run(*form, "reset");
+    Do(*form, "reset");
     QVERIFY(!form->Timer1.Enabled());
-    Run(*form, "continue");
+    Do(*form, "continue");
     QCOMPARE(form->Timer1.Interval(), 500);
   }
 
   void firstGenerationComesAfterAFullSecond() {
     auto form = StartProgram();
-    Run(*form, "setpoints");
+    Do(*form, "setpoints");
     QElapsedTimer clock;
     clock.start();
-    Run(*form, "start");
+    Do(*form, "start");
     QTRY_COMPARE_WITH_TIMEOUT(form->Labelpok.Caption(), QString("1"), 3000);
     QVERIFY2(clock.elapsed() >= 990, qPrintable(QString::number(clock.elapsed())));
     clock.restart();
@@ -275,8 +235,8 @@ private slots:
     QFETCH(int, col);
     QFETCH(int, row);
     auto form = StartProgram();
-    Run(*form, "setpoints");
-    Run(*form, "bacteria");
+    Do(*form, "setpoints");
+    Do(*form, "bacteria");
     Click(*form, cx, cy);
     TWorld expected;
     if (col >= 0) {
@@ -298,16 +258,15 @@ private slots:
     QTest::newRow("virus to bacterium")
         << QStringList{"viruses", "click 3 3", "bacteria", "click 3 3"} << "B";
     QTest::newRow("no kind chosen") << QStringList{"click 3 3"} << ".";
-    QTest::newRow("during a run")
-        << QStringList{"viruses", "start", "tick", "click 3 3"} << "V";
+    QTest::newRow("during a run") << QStringList{"viruses", "start", "tick", "click 3 3"} << "V";
   }
   void clickEdits() {
     QFETCH(QStringList, commands);
     QFETCH(QString, cell);
     auto form = StartProgram();
-    Run(*form, "setpoints");
+    Do(*form, "setpoints");
     for (const QString& command : commands) {
-      Run(*form, command);
+      Do(*form, command);
     }
     QCOMPARE(QString(KindLetter(form->World.KindGrid(3, 3))), cell);
     QCOMPARE(OrganismCount(form->World), cell == "." ? 0 : 1);
@@ -317,7 +276,7 @@ private slots:
 
   void clicksBeforeLayOutDoNothing() {
     auto form = StartProgram();
-    Run(*form, "bacteria");
+    Do(*form, "bacteria");
     ClickCell(*form, 3, 3);
     QCOMPARE(form->World, TWorld{});
     QCOMPARE(form->Canvas().Image().pixel(25, 25), QRgb(0)); // nothing drawn
@@ -325,61 +284,54 @@ private slots:
 
   void onlyAWholeLeftClickEdits_data() {
     QTest::addColumn<QString>("gesture");
-    QTest::addColumn<QString>("cell");
-    QTest::newRow("left click") << "left" << "B";
-    QTest::newRow("right click") << "right" << ".";
-    QTest::newRow("middle click") << "middle" << ".";
-    QTest::newRow("double click edits once") << "double" << "B";
-    QTest::newRow("press inside, release outside") << "dragout" << ".";
-    QTest::newRow("press inside, release on another cell") << "dragcell" << ".";
+    QTest::addColumn<QString>("picture"); // cells (3,3) and (4,3) afterwards
+    const QPoint p = CellCentre(3, 3);
+    const auto at = [](const char* verb, QPoint a) {
+      return QString("%1 %2 %3").arg(verb).arg(a.x()).arg(a.y());
+    };
+    QTest::newRow("left click") << at("at", p) << "B.";
+    QTest::newRow("right click") << at("right", p) << "..";
+    QTest::newRow("double click edits once") << at("double", p) << "B.";
+    QTest::newRow("press inside, release outside") << at("drag", p) + " 700 600"
+                                                   << "..";
+    QTest::newRow("press inside, release on the next cell")
+        << at("drag", p) + QString(" %1 %2").arg(p.x() + 20).arg(p.y()) << ".B";
   }
   void onlyAWholeLeftClickEdits() {
     QFETCH(QString, gesture);
-    QFETCH(QString, cell);
+    QFETCH(QString, picture);
     auto form = StartProgram();
-    Run(*form, "setpoints");
-    Run(*form, "bacteria");
-    QWidget* client = form->Client();
-    const QPoint p = CellCentre(3, 3);
-    if (gesture == "left") {
-      Click(*form, p.x(), p.y());
-    } else if (gesture == "right") {
-      Click(*form, p.x(), p.y(), Qt::RightButton);
-    } else if (gesture == "middle") {
-      Click(*form, p.x(), p.y(), Qt::MiddleButton);
-    } else if (gesture == "double") {
-      QTest::mousePress(client, Qt::LeftButton, {}, p);
-      QTest::mouseRelease(client, Qt::LeftButton, {}, p);
-      QTest::mouseDClick(client, Qt::LeftButton, {}, p);
-      QTest::mouseRelease(client, Qt::LeftButton, {}, p);
-    } else if (gesture == "dragout") {
-      QTest::mousePress(client, Qt::LeftButton, {}, p);
-      QTest::mouseRelease(client, Qt::LeftButton, {}, QPoint(700, 600));
-    } else if (gesture == "dragcell") {
-      // The release decides the cell: a drag to another cell edits that one.
-      QTest::mousePress(client, Qt::LeftButton, {}, p);
-      QTest::mouseRelease(client, Qt::LeftButton, {}, CellCentre(4, 3));
-    }
-    QCOMPARE(QString(KindLetter(form->World.KindGrid(3, 3))), cell);
-    QCOMPARE(OrganismCount(form->World), (cell == "." && gesture != "dragcell") ? 0 : 1);
+    Do(*form, "setpoints");
+    Do(*form, "bacteria");
+    Do(*form, gesture);
+    QCOMPARE(PictureOf(form->World, {3, 3}, 2, 1), TPicture{picture.toStdString()});
+    QCOMPARE(OrganismCount(form->World), static_cast<std::int32_t>(picture.count('B')));
+  }
+
+  void middleClickDoesNothing() {
+    auto form = StartProgram();
+    Do(*form, "setpoints");
+    Do(*form, "bacteria");
+    Click(*form, 65, 65, Qt::MiddleButton);
+    QCOMPARE(OrganismCount(form->World), 0);
   }
 
   void pictureFollowsTheWorld() {
     auto form = StartProgram();
-    Run(*form, "setpoints");
-    Run(*form, "bacteria");
+    Do(*form, "setpoints");
+    Do(*form, "bacteria");
     for (int col = 0; col < 32; col += 1) {
       for (int row = (col * 7) % 3; row < 25; row += 3) {
         ClickCell(*form, col, row);
       }
     }
-    Run(*form, "viruses");
+    Do(*form, "viruses");
     for (int col = 0; col < 32; col += 4) {
       ClickCell(*form, col, (col * 5) % 25);
     }
-    Run(*form, "start");
+    Do(*form, "start");
     for (int generation = 1; generation <= 12; ++generation) {
-      Run(*form, "tick");
+      Do(*form, "tick");
       QCOMPARE(FieldPictureOnImage(form->Canvas().Image()), FieldPicture(form->World));
       QCOMPARE(GridDefect(form->Canvas().Image()), QString());
     }
@@ -393,5 +345,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(FormTest)
-#include "form_test.moc"
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

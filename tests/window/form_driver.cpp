@@ -1,0 +1,67 @@
+// Command words for driving the main window.
+#include "form_driver.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QStringList>
+#include <QTest>
+
+#include "simulation/random.h"
+
+std::unique_ptr<TForm1> StartProgram() {
+  SetRandomSeed(0);
+  auto form = std::make_unique<TForm1>();
+  form->Show();
+  return form;
+}
+
+QPoint CellCentre(int col, int row) {
+  return {25 + 20 * col, 25 + 20 * row};
+}
+
+bool Run(TForm1& form, const QString& command) {
+  const QStringList words = command.split(' ');
+  const QString& verb = words.front();
+  const auto point = [&](qsizetype first) {
+    return QPoint(words.value(first).toInt(), words.value(first + 1).toInt());
+  };
+  QWidget* client = form.Client();
+  if (verb == "start") {
+    form.N1.Action()->trigger();
+  } else if (verb == "pause") {
+    form.N2.Action()->trigger();
+  } else if (verb == "continue") {
+    form.N3.Action()->trigger();
+  } else if (verb == "setpoints") {
+    emit form.N4.Submenu()->aboutToShow();
+  } else if (verb == "bacteria") {
+    form.N7.Action()->trigger();
+  } else if (verb == "viruses") {
+    form.N8.Action()->trigger();
+  } else if (verb == "reset") {
+    form.N5.Action()->trigger();
+  } else if (verb == "settings") {
+    form.N9.Action()->trigger();
+  } else if (verb == "exit") {
+    form.N10.Action()->trigger();
+  } else if (verb == "tick") {
+    form.Timer1.OnTimer();
+  } else if (verb == "click") {
+    QTest::mouseClick(client, Qt::LeftButton, {}, CellCentre(point(1).x(), point(1).y()));
+  } else if (verb == "at") {
+    QTest::mouseClick(client, Qt::LeftButton, {}, point(1));
+  } else if (verb == "right") {
+    QTest::mouseClick(client, Qt::RightButton, {}, point(1));
+  } else if (verb == "double") {
+    QTest::mousePress(client, Qt::LeftButton, {}, point(1));
+    QTest::mouseRelease(client, Qt::LeftButton, {}, point(1));
+    QTest::mouseDClick(client, Qt::LeftButton, {}, point(1));
+    QTest::mouseRelease(client, Qt::LeftButton, {}, point(1));
+  } else if (verb == "drag") {
+    QTest::mousePress(client, Qt::LeftButton, {}, point(1));
+    QTest::mouseRelease(client, Qt::LeftButton, {}, point(3));
+  } else {
+    return false;
+  }
+  return true;
+}
