@@ -17,7 +17,7 @@
 
 namespace {
 
-// One mouse action of a sequence; Elsewhere is the menu bar, outside the
+// One mouse action of a sequence; elsewhere means on the menu bar, outside the
 // client area.
 struct MouseStep {
   enum Kind { Press, Release, DoubleClick } kind;
