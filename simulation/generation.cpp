@@ -7,36 +7,15 @@
 
 namespace {
 
-template <typename Visit>
-void ForEachCell(Visit visit) {
-  for (std::int32_t col = 0; col < ColCount; ++col) {
-    for (std::int32_t row = 0; row < RowCount; ++row) {
-      visit(col, row);
-    }
-  }
-}
-
 void PutOrganism(TWorld& world, std::int32_t col, std::int32_t row, std::int32_t kind) {
   world.KindGrid(col, row) = kind;
   world.MarkGrid(col, row) = 1;
 }
 
-std::int32_t BacterialNeighbours(const TLayer& snapshot, std::int32_t col, std::int32_t row) {
-  const std::int32_t left = WrapCol(col - 1);
-  const std::int32_t right = WrapCol(col + 1);
-  const std::int32_t up = WrapRow(row - 1);
-  const std::int32_t down = WrapRow(row + 1);
-  const auto bacterium = [&](std::int32_t c, std::int32_t r) {
-    return snapshot(c, r) == ckBacterium ? 1 : 0;
-  };
-  return bacterium(col, down) + bacterium(col, up) + bacterium(right, down) +
-         bacterium(right, row) + bacterium(right, up) + bacterium(left, down) +
-         bacterium(left, up) + bacterium(left, row);
-}
+// The per-cell work of both passes, inlined into the pass loops; the public
+// per-cell functions below call the same code.
 
-} // namespace
-
-void MoveVirus(TWorld& world, TCellPainter& painter, std::int32_t col, std::int32_t row) {
+inline void MoveVirusAt(TWorld& world, TCellPainter& painter, std::int32_t col, std::int32_t row) {
   if (world.SnapshotGrid(col, row) != ckVirus) {
     return;
   }
@@ -71,9 +50,19 @@ void MoveVirus(TWorld& world, TCellPainter& painter, std::int32_t col, std::int3
   }
 }
 
-void ApplyBacteriaRule(TWorld& world, TCellPainter& painter, std::int32_t col, std::int32_t row) {
-  const std::int32_t neighbours = BacterialNeighbours(world.SnapshotGrid, col, row);
-  const std::int32_t before = world.SnapshotGrid(col, row);
+// `left` and `right` are the wrapped neighbouring columns of `col`.
+inline void BacteriaRuleAt(TWorld& world, TCellPainter& painter, std::int32_t col, std::int32_t row,
+                           std::int32_t left, std::int32_t right) {
+  const TLayer& snapshot = world.SnapshotGrid;
+  const std::int32_t up = WrapRow(row - 1);
+  const std::int32_t down = WrapRow(row + 1);
+  const auto bacterium = [&](std::int32_t c, std::int32_t r) {
+    return snapshot(c, r) == ckBacterium ? 1 : 0;
+  };
+  const std::int32_t neighbours =
+      bacterium(col, down) + bacterium(col, up) + bacterium(right, down) + bacterium(right, row) +
+      bacterium(right, up) + bacterium(left, down) + bacterium(left, up) + bacterium(left, row);
+  const std::int32_t before = snapshot(col, row);
   const bool kept = before == ckBacterium && (neighbours == 3 || neighbours == 4);
   const bool born = before == ckEmpty && neighbours == 3;
   if (kept || born) {
@@ -82,11 +71,30 @@ void ApplyBacteriaRule(TWorld& world, TCellPainter& painter, std::int32_t col, s
   }
 }
 
+} // namespace
+
+void MoveVirus(TWorld& world, TCellPainter& painter, std::int32_t col, std::int32_t row) {
+  MoveVirusAt(world, painter, col, row);
+}
+
+void ApplyBacteriaRule(TWorld& world, TCellPainter& painter, std::int32_t col, std::int32_t row) {
+  BacteriaRuleAt(world, painter, col, row, WrapCol(col - 1), WrapCol(col + 1));
+}
+
 void StepGeneration(TWorld& world, TCellPainter& painter) {
   world.SnapshotGrid = world.KindGrid;
-  ForEachCell([&](std::int32_t col, std::int32_t row) { MoveVirus(world, painter, col, row); });
-  ForEachCell(
-      [&](std::int32_t col, std::int32_t row) { ApplyBacteriaRule(world, painter, col, row); });
+  for (std::int32_t col = 0; col < ColCount; ++col) {
+    for (std::int32_t row = 0; row < RowCount; ++row) {
+      MoveVirusAt(world, painter, col, row);
+    }
+  }
+  for (std::int32_t col = 0; col < ColCount; ++col) {
+    const std::int32_t left = WrapCol(col - 1);
+    const std::int32_t right = WrapCol(col + 1);
+    for (std::int32_t row = 0; row < RowCount; ++row) {
+      BacteriaRuleAt(world, painter, col, row, left, right);
+    }
+  }
   world.SnapshotGrid.Element.fill(0);
   ++world.Generation;
 }
