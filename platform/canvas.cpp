@@ -3,15 +3,23 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include <QPainter>
 #include <QPen>
 
 namespace {
 
-// Whether an end-exclusive box holds any pixel.
-bool HasPixels(int left, int top, int right, int bottom) {
-  return right > left && bottom > top;
+// The end-exclusive box as a Qt rectangle, if it holds a pixel of `image`.
+std::optional<QRect> BoxOn(const QImage& image, int left, int top, int right, int bottom) {
+  if (right <= left || bottom <= top) {
+    return std::nullopt;
+  }
+  const QRect box(left, top, right - left, bottom - top);
+  if (!box.intersects(image.rect())) {
+    return std::nullopt;
+  }
+  return box;
 }
 
 } // namespace
@@ -22,31 +30,23 @@ TCanvas::TCanvas(int width, int height)
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
-  if (!HasPixels(left, top, right, bottom)) {
-    return;
-  }
-  const QRect box(left, top, right - left, bottom - top);
-  const QRect area = box & image_.rect();
-  if (area.isEmpty()) {
+  const std::optional<QRect> box = BoxOn(image_, left, top, right, bottom);
+  if (!box) {
     return;
   }
   {
     // Two fills rather than drawRect: fills cover exactly their width, so the
     // outline lands on the box's own first and last pixels.
     QPainter painter(&image_);
-    painter.fillRect(box, ToQColor(Pen.Color));
-    painter.fillRect(box.adjusted(1, 1, -1, -1), ToQColor(Brush.Color));
+    painter.fillRect(*box, ToQColor(Pen.Color));
+    painter.fillRect(box->adjusted(1, 1, -1, -1), ToQColor(Brush.Color));
   }
-  Changed(area);
+  Changed(*box & image_.rect());
 }
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom) {
-  if (!HasPixels(left, top, right, bottom)) {
-    return;
-  }
-  const QRect box(left, top, right - left, bottom - top);
-  const QRect area = box & image_.rect();
-  if (area.isEmpty()) {
+  const std::optional<QRect> box = BoxOn(image_, left, top, right, bottom);
+  if (!box) {
     return;
   }
   {
@@ -55,9 +55,9 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom) {
     painter.setBrush(ToQColor(Brush.Color));
     // An aliased one-pixel outline covers width + 1 pixels, so the Qt rectangle
     // is one smaller than the box to end on its last pixel.
-    painter.drawEllipse(QRect(left, top, box.width() - 1, box.height() - 1));
+    painter.drawEllipse(QRect(left, top, box->width() - 1, box->height() - 1));
   }
-  Changed(area);
+  Changed(*box & image_.rect());
 }
 
 void TCanvas::MoveTo(int x, int y) {
