@@ -1,0 +1,69 @@
+// Child processes for the end-to-end tests: the X server, the program, the
+// window manager and the short X tools that drive them. Every child runs in
+// a process group of its own, so ending it ends whatever it started too.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// An environment, one "NAME=value" per entry.
+using TEnvironment = std::vector<std::string>;
+
+// This process's environment without the variables that would point an X
+// client at another display or another Qt platform, plus `extra`.
+TEnvironment CleanEnvironment(const TEnvironment& extra);
+
+struct TSpawnOptions {
+  TEnvironment Environment;
+  // Files for the child's output; empty means /dev/null. Stdin is /dev/null.
+  std::string StdoutPath;
+  std::string StderrPath;
+  // A descriptor the child keeps under the same number (say, a pipe's write
+  // end); -1 for none.
+  int InheritedFd = -1;
+};
+
+// A running child. The destructor ends it (SIGTERM, then SIGKILL after a
+// grace period) and reaps it, on every path out of a test.
+class TProcess {
+public:
+  // Throws std::runtime_error when the program cannot be started.
+  TProcess(const std::vector<std::string>& argv, const TSpawnOptions& options);
+  TProcess(const TProcess&) = delete;
+  TProcess& operator=(const TProcess&) = delete;
+  ~TProcess();
+
+  pid_t Pid() const { return pid_; }
+  // True until the child has exited (and then it is reaped).
+  bool Running();
+  // The wait status once the child has exited within `timeout`.
+  std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
+  // Ends the child's process group and reaps the child; harmless once it is gone.
+  void Stop();
+
+private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+struct TCommandResult {
+  // The wait status; -1 when the command was killed for taking too long.
+  int Status = -1;
+  std::string Out;
+  std::string Err;
+  bool Succeeded() const;
+};
+
+// Runs a short command to its end, collecting its output. A command still
+// running after `timeout` is killed.
+TCommandResult RunCommand(const std::vector<std::string>& argv, const TEnvironment& environment,
+                          std::chrono::milliseconds timeout);
+
+// True when an executable of that name is on this process's PATH.
+bool FoundOnPath(const std::string& name);
+
+// "exit 0", "killed by signal 11", ... for failure messages.
+std::string DescribeStatus(int status);

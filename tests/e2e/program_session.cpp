@@ -1,0 +1,274 @@
+// Starting the program on its own X server and driving it from outside.
+#include "program_session.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <thread>
+
+#ifndef E2E_PROGRAM
+#error "E2E_PROGRAM must name the program's binary"
+#endif
+#ifndef E2E_ARTIFACT_DIR
+#error "E2E_ARTIFACT_DIR must name the directory for screenshots of failed steps"
+#endif
+
+namespace {
+
+// Qt's double-click interval is 400 ms; a little more keeps clicks apart.
+constexpr auto ClickSpacing = 450ms;
+// Clicks nearer than this (in either direction) could pair up.
+constexpr int ClickNearness = 40;
+constexpr auto StartTimeout = 30s;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// A window manager is up once it has claimed the root window.
+bool WindowManagerRunning(const TEnvironment& display) {
+  const TCommandResult check =
+      RunCommand({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, display, 10s);
+  return check.Succeeded() && check.Out.find("window id") != std::string::npos;
+}
+
+} // namespace
+
+TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions options)
+    : artifactDir_(std::move(artifactDir)),
+      server_(std::make_unique<TXServer>(
+          (std::filesystem::create_directories(artifactDir_), artifactDir_ + "/xvfb.log"))),
+      xdo_(server_->ClientEnvironment()) {
+  // A desktop session's private runtime directory, as Qt expects one.
+  const std::string runtime = artifactDir_ + "/runtime";
+  std::filesystem::create_directories(runtime);
+  chmod(runtime.c_str(), 0700);
+
+  if (options.WindowManager) {
+    const std::string home = artifactDir_ + "/home";
+    std::filesystem::create_directories(home);
+    TSpawnOptions wm;
+    wm.Environment = server_->ClientEnvironment({"HOME=" + home, "XDG_RUNTIME_DIR=" + runtime});
+    wm.StdoutPath = artifactDir_ + "/openbox.log";
+    wm.StderrPath = artifactDir_ + "/openbox.log";
+    windowManager_ = std::make_unique<TProcess>(std::vector<std::string>{"openbox"}, wm);
+    const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
+    while (!WindowManagerRunning(server_->ClientEnvironment())) {
+      if (std::chrono::steady_clock::now() >= deadline || !windowManager_->Running()) {
+        throw std::runtime_error("openbox did not start; see " + wm.StderrPath);
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+  }
+
+  TSpawnOptions program;
+  program.Environment = server_->ClientEnvironment({"XDG_RUNTIME_DIR=" + runtime});
+  program.StdoutPath = artifactDir_ + "/program.out";
+  program.StderrPath = artifactDir_ + "/program.err";
+  program_ = std::make_unique<TProcess>(std::vector<std::string>{E2E_PROGRAM}, program);
+
+  const auto windows = xdo_.WaitForWindows(
+      "^Form1$", static_cast<int>(std::chrono::milliseconds(StartTimeout).count()));
+  if (windows.size() != 1) {
+    throw std::runtime_error("expected one window titled Form1, found " +
+                             std::to_string(windows.size()) + "; see " + program.StderrPath);
+  }
+  window_ = windows.front();
+  if (!Relocate()) {
+    throw std::runtime_error("no 677 x 545 sky-blue client area on the screen; see " +
+                             Keep("start"));
+  }
+}
+
+TProgramSession::~TProgramSession() {
+  // The program before the window manager before the server: each goes
+  // while what it talks to is still there.
+  program_.reset();
+  windowManager_.reset();
+  server_.reset();
+}
+
+const TImage& TProgramSession::Shot() {
+  last_ = TakeScreenshot(server_->ClientEnvironment());
+  return last_;
+}
+
+std::string TProgramSession::Keep(const std::string& step) const {
+  return SaveArtifact(last_, artifactDir_, step);
+}
+
+bool TProgramSession::Relocate() {
+  std::optional<TPoint> found;
+  const bool located = WaitUntil(
+      [&](const TImage& screen) {
+        found = FindClientArea(screen);
+        return found && MenuBarCaptions(screen, *found).size() == MenuCaptionCount;
+      },
+      StartTimeout);
+  if (located) {
+    client_ = *found;
+    captions_ = MenuBarCaptions(last_, client_);
+  }
+  return located;
+}
+
+void TProgramSession::ClickAt(TPoint screen) {
+  const bool near = std::abs(screen.X - lastClick_.X) < ClickNearness &&
+                    std::abs(screen.Y - lastClick_.Y) < ClickNearness;
+  if (near) {
+    std::this_thread::sleep_until(lastClickTime_ + ClickSpacing);
+  }
+  xdo_.MoveTo(screen);
+  xdo_.Click();
+  lastClick_ = screen;
+  lastClickTime_ = std::chrono::steady_clock::now();
+}
+
+void TProgramSession::ClickCell(int col, int row) {
+  const TPoint centre = DiscCentre(col, row);
+  ClickClient(centre.X, centre.Y);
+}
+
+void TProgramSession::DoubleClickClient(int cx, int cy, int gapMs) {
+  const TPoint screen = OnScreen(client_, cx, cy);
+  std::this_thread::sleep_until(lastClickTime_ + ClickSpacing);
+  xdo_.MoveTo(screen);
+  xdo_.DoubleClick(gapMs);
+  lastClick_ = screen;
+  lastClickTime_ = std::chrono::steady_clock::now();
+}
+
+void TProgramSession::ClickMenu(TMenu item) {
+  ClickAt(captions_.at(static_cast<std::size_t>(item)).Centre());
+}
+
+TRect TProgramSession::WaitForPopup() {
+  TRect popup;
+  const auto deadline = std::chrono::steady_clock::now() + ShowTimeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    for (const TWindowId id : xdo_.VisibleWindowsOfClass("bacteria-viruses")) {
+      if (id == window_) {
+        continue;
+      }
+      const TRect box = xdo_.Geometry(id);
+      // Qt keeps tiny helper windows; a menu is bigger.
+      if (box.Right - box.Left > 20 && box.Bottom - box.Top > 20) {
+        return box;
+      }
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+  return popup;
+}
+
+bool TProgramSession::WaitForNoPopup() {
+  const auto deadline = std::chrono::steady_clock::now() + ShowTimeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    bool any = false;
+    for (const TWindowId id : xdo_.VisibleWindowsOfClass("bacteria-viruses")) {
+      const TRect box = xdo_.Geometry(id);
+      any = any || (id != window_ && box.Right - box.Left > 20 && box.Bottom - box.Top > 20);
+    }
+    if (!any) {
+      return true;
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+  return false;
+}
+
+void TProgramSession::ChooseKind(TKind kind) {
+  ClickMenu(TMenu::SetPoints);
+  const TRect popup = WaitForPopup();
+  if (popup.Right == popup.Left) {
+    Shot();
+    throw std::runtime_error("the submenu did not open; see " + Keep("submenu"));
+  }
+  std::vector<TRect> lines;
+  if (!WaitUntil([&](const TImage& screen) {
+        lines = PopupCaptions(screen, popup);
+        return lines.size() == 2;
+      })) {
+    throw std::runtime_error("the submenu does not show two lines; see " + Keep("submenu"));
+  }
+  ClickAt(lines[static_cast<std::size_t>(kind)].Centre());
+  if (!WaitForNoPopup()) {
+    Shot();
+    throw std::runtime_error("the submenu stayed open; see " + Keep("submenu-open"));
+  }
+}
+
+bool TProgramSession::WaitUntil(const std::function<bool(const TImage&)>& done,
+                                std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (done(Shot())) {
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+::testing::AssertionResult TProgramSession::ShowsField(const TPicture& expected,
+                                                       const std::string& step,
+                                                       std::chrono::milliseconds timeout) {
+  if (WaitUntil([&](const TImage& s) { return FieldOnScreen(s, client_) == expected; }, timeout)) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << step << ": the field shows\n"
+                                       << Describe(FieldOnScreen(last_, client_)) << "instead of\n"
+                                       << Describe(expected) << "screenshot: " << Keep(step);
+}
+
+::testing::AssertionResult TProgramSession::ShowsWholeGrid(const std::string& step) {
+  if (WaitUntil([&](const TImage& s) { return FieldDefect(s, client_).empty(); })) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << step << ": " << FieldDefect(last_, client_) << "; screenshot: " << Keep(step);
+}
+
+::testing::AssertionResult TProgramSession::ShowsNumber(bool shown, const std::string& step,
+                                                        std::chrono::milliseconds timeout) {
+  if (WaitUntil([&](const TImage& s) { return HasInk(s, client_, NumberArea) == shown; },
+                timeout)) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << step << ": the generation number is " << (shown ? "missing" : "still shown")
+         << "; screenshot: " << Keep(step);
+}
+
+std::string TProgramSession::ProgramStdout() const {
+  return ReadFile(artifactDir_ + "/program.out");
+}
+
+std::string TProgramSession::ProgramStderr() const {
+  return ReadFile(artifactDir_ + "/program.err");
+}
+
+std::string CurrentArtifactDir() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& c : name) {
+    if (c == '/') {
+      c = '_';
+    }
+  }
+  return std::string(E2E_ARTIFACT_DIR) + "/" + name;
+}
+
+void ProgramTest::SetUp() {
+  const std::string dir = CurrentArtifactDir();
+  std::filesystem::remove_all(dir);
+  Session = std::make_unique<TProgramSession>(dir, Options());
+}

@@ -1,0 +1,124 @@
+// One run of the program on a private X server, driven from outside as a
+// user would: the pointer, the keyboard and the menu captions found on the
+// screen. Everything it starts (Xvfb, a window manager, the program, helper
+// clients) ends with it, whichever way the test leaves.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "process.h"
+#include "screen_image.h"
+#include "screen_reading.h"
+#include "x_server.h"
+#include "xdotool.h"
+
+// The menu bar's captions, left to right.
+enum class TMenu { StartGame, Pause, Continue, SetPoints, Reset, Settings, Exit };
+inline constexpr int MenuCaptionCount = 7;
+// The lines of the "set points" submenu, top to bottom.
+enum class TKind { Bacteria, Viruses };
+
+struct TSessionOptions {
+  // Runs openbox first, so the window gets a frame and a title bar.
+  bool WindowManager = false;
+};
+
+using namespace std::chrono_literals;
+
+// How long something the program is asked to do may take to show; generous
+// for the sanitizer build.
+inline constexpr std::chrono::milliseconds ShowTimeout = 15s;
+
+class TProgramSession {
+public:
+  // Starts everything and waits until the window shows its client area and
+  // its seven menu captions. Screenshots of failed steps go to `artifactDir`.
+  // Throws std::runtime_error when something cannot start.
+  TProgramSession(std::string artifactDir, TSessionOptions options = {});
+  ~TProgramSession();
+
+  const TXdo& Xdo() const { return xdo_; }
+  const TXServer& Server() const { return *server_; }
+  TWindowId Window() const { return window_; }
+  TProcess& Program() { return *program_; }
+  // The client area's top-left pixel on the screen.
+  TPoint Client() const { return client_; }
+  const std::string& ArtifactDir() const { return artifactDir_; }
+
+  // A fresh screenshot; it is also kept as Last().
+  const TImage& Shot();
+  const TImage& Last() const { return last_; }
+  // Saves Last() as an artifact of `step`; returns the file's path.
+  std::string Keep(const std::string& step) const;
+  // Finds the client area again (after the window moved); false if it is
+  // not on the screen within the timeout.
+  bool Relocate();
+
+  // Left clicks. Two clicks close together on the screen are kept more than
+  // the double-click interval apart, so each counts on its own.
+  void ClickAt(TPoint screen);
+  void ClickClient(int cx, int cy) { ClickAt(OnScreen(client_, cx, cy)); }
+  void ClickCell(int col, int row);
+  // Two clicks on one spot within the double-click interval.
+  void DoubleClickClient(int cx, int cy, int gapMs);
+
+  // Clicks a menu-bar caption.
+  void ClickMenu(TMenu item);
+  // The open popup menu on the screen, waiting for it; an empty rect if none
+  // came within the timeout.
+  TRect WaitForPopup();
+  // True once no popup menu is shown.
+  bool WaitForNoPopup();
+  // Opens "set points" with the mouse and chooses the kind in its submenu;
+  // returns once the submenu has closed. Throws when the submenu does not
+  // show its two lines.
+  void ChooseKind(TKind kind);
+
+  // Takes screenshots until `done` holds for one or `timeout` passes.
+  bool WaitUntil(const std::function<bool(const TImage&)>& done,
+                 std::chrono::milliseconds timeout = ShowTimeout);
+
+  // Checks with a failure message that says what was seen and where the
+  // screenshot of `step` was kept.
+  ::testing::AssertionResult ShowsField(const TPicture& expected, const std::string& step,
+                                        std::chrono::milliseconds timeout = ShowTimeout);
+  ::testing::AssertionResult ShowsWholeGrid(const std::string& step);
+  ::testing::AssertionResult ShowsNumber(bool shown, const std::string& step,
+                                         std::chrono::milliseconds timeout = ShowTimeout);
+
+  // What the program wrote so far.
+  std::string ProgramStdout() const;
+  std::string ProgramStderr() const;
+
+private:
+  std::string artifactDir_;
+  std::unique_ptr<TXServer> server_;
+  TXdo xdo_;
+  std::unique_ptr<TProcess> windowManager_;
+  std::unique_ptr<TProcess> program_;
+  TWindowId window_ = 0;
+  TPoint client_;
+  std::vector<TRect> captions_;
+  TImage last_;
+  TPoint lastClick_{-1000, -1000};
+  std::chrono::steady_clock::time_point lastClickTime_;
+};
+
+// A test with its own session; artifacts under
+// <build>/tests/e2e/artifacts/<suite>.<test>/.
+class ProgramTest : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override { Session.reset(); }
+  virtual TSessionOptions Options() const { return {}; }
+
+  std::unique_ptr<TProgramSession> Session;
+};
+
+// The artifact directory of the running test.
+std::string CurrentArtifactDir();

@@ -1,0 +1,110 @@
+// The program under a real window manager (openbox): with a title bar and a
+// border around it, wherever the window is moved, a click still lands in the
+// cell under the pointer; iconifying and restoring keeps the field; Alt+F4
+// closes the program quietly.
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "field_points.h"
+#include "program_session.h"
+
+namespace {
+
+// The left, right, top and bottom widths of the window's frame, as the
+// window manager announces them.
+std::vector<int> FrameExtents(TProgramSession& session) {
+  const TCommandResult property =
+      RunCommand({"xprop", "-id", std::to_string(session.Window()), "_NET_FRAME_EXTENTS"},
+                 session.Server().ClientEnvironment(), 10s);
+  std::vector<int> extents;
+  const auto eq = property.Out.find('=');
+  if (!property.Succeeded() || eq == std::string::npos) {
+    return extents;
+  }
+  std::istringstream numbers(property.Out.substr(eq + 1));
+  std::string number;
+  while (std::getline(numbers, number, ',')) {
+    extents.push_back(std::stoi(number));
+  }
+  return extents;
+}
+
+class Framed : public ProgramTest {
+protected:
+  void SetUp() override {
+    if (!FoundOnPath("openbox")) {
+      GTEST_SKIP() << "openbox is not installed";
+    }
+    ProgramTest::SetUp();
+    // The frame is what these tests are about: make sure there is one.
+    const std::vector<int> extents = FrameExtents(*Session);
+    ASSERT_EQ(extents.size(), 4u) << "the window manager announces no frame";
+    ASSERT_GT(extents[2], 0) << "no title bar";
+    ASSERT_GT(Session->Client().Y, extents[2]) << "the client area is not below the title bar";
+  }
+  TSessionOptions Options() const override { return {.WindowManager = true}; }
+};
+
+class FramedClick : public Framed, public ::testing::WithParamInterface<TPointRow> {};
+
+TEST_P(FramedClick, LandsInTheCellUnderThePointer) {
+  const TPointRow& p = GetParam();
+  Session->ChooseKind(TKind::Bacteria);
+  Session->ClickClient(p.X, p.Y);
+  ASSERT_TRUE(Session->ShowsField(FieldWith({{p.Col, p.Row, 'B'}}), "clicked"));
+  EXPECT_TRUE(Session->ShowsWholeGrid("clicked"));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, FramedClick, ::testing::ValuesIn(FieldPoints),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+using FramedWindow = Framed;
+
+TEST_F(FramedWindow, MovedWindowStillMapsClicksExactly) {
+  const TPoint before = Session->Client();
+  Session->Xdo().Run({"windowmove", "--sync", std::to_string(Session->Window()), "97", "61"});
+  ASSERT_TRUE(Session->WaitUntil([&](const TImage& s) {
+    const auto found = FindClientArea(s);
+    return found && !(*found == before);
+  })) << "the window did not move; screenshot: "
+      << Session->Keep("moved");
+  ASSERT_TRUE(Session->Relocate());
+  Session->ChooseKind(TKind::Bacteria);
+  Session->ClickClient(16, 16);
+  Session->ClickClient(654, 514);
+  Session->ClickClient(654, 16);
+  Session->ClickClient(16, 514);
+  EXPECT_TRUE(Session->ShowsField(
+      FieldWith({{0, 0, 'B'}, {31, 24, 'B'}, {31, 0, 'B'}, {0, 24, 'B'}}), "clicked"));
+}
+
+TEST_F(FramedWindow, IconifyAndRestoreLeavesTheFieldWhole) {
+  Session->ChooseKind(TKind::Bacteria);
+  Session->ClickCell(0, 0);
+  Session->ClickCell(15, 12);
+  Session->ChooseKind(TKind::Viruses);
+  Session->ClickCell(31, 24);
+  const TPicture placed = FieldWith({{0, 0, 'B'}, {15, 12, 'B'}, {31, 24, 'V'}});
+  ASSERT_TRUE(Session->ShowsField(placed, "placed"));
+
+  Session->Xdo().Run({"windowminimize", "--sync", std::to_string(Session->Window())});
+  ASSERT_TRUE(Session->WaitUntil([](const TImage& s) { return !FindClientArea(s); }))
+      << "the window is still shown; screenshot: " << Session->Keep("iconified");
+  Session->Xdo().Run({"windowactivate", "--sync", std::to_string(Session->Window())});
+  ASSERT_TRUE(Session->Relocate()) << "screenshot: " << Session->Keep("restored");
+  EXPECT_TRUE(Session->ShowsField(placed, "restored"));
+  EXPECT_TRUE(Session->ShowsWholeGrid("restored"));
+}
+
+TEST_F(FramedWindow, AltF4ClosesTheProgramQuietly) {
+  Session->Xdo().Run({"windowactivate", "--sync", std::to_string(Session->Window())});
+  Session->Xdo().Keys({"alt+F4"});
+  const auto status = Session->Program().WaitForExit(ShowTimeout);
+  ASSERT_TRUE(status) << "the program is still running";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(*status);
+  EXPECT_EQ(Session->ProgramStdout(), "");
+  EXPECT_EQ(Session->ProgramStderr(), "");
+}
+
+} // namespace
