@@ -47,6 +47,11 @@ struct TEditRow {
   char Shown; // what (10, 10) shows at the end
 };
 
+// Failures name the row.
+void PrintTo(const TEditRow& row, std::ostream* out) {
+  *out << row.Name;
+}
+
 class EditByClicks : public ProgramTest, public ::testing::WithParamInterface<TEditRow> {};
 
 TEST_P(EditByClicks, ShowsTheResult) {

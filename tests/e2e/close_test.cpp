@@ -14,6 +14,11 @@ struct TCloseRow {
   std::function<void(TProgramSession&)> Before;
 };
 
+// Failures name the row.
+void PrintTo(const TCloseRow& row, std::ostream* out) {
+  *out << row.Name;
+}
+
 class CloseWindow : public ProgramTest, public ::testing::WithParamInterface<TCloseRow> {};
 
 TEST_P(CloseWindow, EndsTheProgramQuietly) {

@@ -7,6 +7,7 @@
 // inside up to the last outline pixel does.
 #pragma once
 
+#include <ostream>
 #include <vector>
 
 struct TPointRow {
@@ -14,6 +15,11 @@ struct TPointRow {
   int X, Y; // client pixels
   int Col, Row;
 };
+
+// Failures name the row.
+inline void PrintTo(const TPointRow& row, std::ostream* out) {
+  *out << row.Name;
+}
 
 inline const std::vector<TPointRow> FieldPoints{
     {"CornerCell0_0", 25, 25, 0, 0},

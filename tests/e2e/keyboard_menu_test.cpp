@@ -14,6 +14,11 @@ struct TKeyRow {
   char Placed;
 };
 
+// Failures name the row.
+void PrintTo(const TKeyRow& row, std::ostream* out) {
+  *out << row.Name;
+}
+
 class KeyboardMenu : public ProgramTest, public ::testing::WithParamInterface<TKeyRow> {};
 
 TEST_P(KeyboardMenu, OpensSetPointsAndChoosesTheKind) {

@@ -37,6 +37,11 @@ struct TDragRow {
   std::vector<TCellMark> Shown; // besides the marker
 };
 
+// Failures name the row.
+void PrintTo(const TDragRow& row, std::ostream* out) {
+  *out << row.Name;
+}
+
 class PressAndRelease : public ProgramTest, public ::testing::WithParamInterface<TDragRow> {};
 
 TEST_P(PressAndRelease, CountsOnlyInsideTheClientArea) {

@@ -17,6 +17,11 @@ struct TMissRow {
   int X, Y; // client pixels
 };
 
+// Failures name the row.
+void PrintTo(const TMissRow& row, std::ostream* out) {
+  *out << row.Name;
+}
+
 class ClickOutsideTheField : public ProgramTest, public ::testing::WithParamInterface<TMissRow> {};
 
 TEST_P(ClickOutsideTheField, ChangesNothing) {

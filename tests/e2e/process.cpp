@@ -21,9 +21,11 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-// Variables that would send an X client elsewhere than the display it is given.
+// Variables that would send an X client elsewhere than the display it is
+// given, or to the desktop session of whoever runs the tests.
 bool Dropped(const std::string& entry) {
-  for (const char* name : {"DISPLAY=", "WAYLAND_DISPLAY=", "XAUTHORITY=", "QT_QPA_PLATFORM="}) {
+  for (const char* name : {"DISPLAY=", "WAYLAND_DISPLAY=", "XAUTHORITY=", "QT_QPA_PLATFORM=",
+                           "DBUS_SESSION_BUS_ADDRESS="}) {
     if (entry.rfind(name, 0) == 0) {
       return true;
     }

@@ -68,7 +68,11 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
   }
 
   TSpawnOptions program;
-  program.Environment = server_->ClientEnvironment({"XDG_RUNTIME_DIR=" + runtime});
+  // No session bus: said plainly, Qt just does without one. Left unset,
+  // libdbus goes looking for a bus and leaks what it allocated on the way,
+  // which the sanitizer build reports at exit.
+  program.Environment = server_->ClientEnvironment(
+      {"XDG_RUNTIME_DIR=" + runtime, "DBUS_SESSION_BUS_ADDRESS=disabled:"});
   program.StdoutPath = artifactDir_ + "/program.out";
   program.StderrPath = artifactDir_ + "/program.err";
   program_ = std::make_unique<TProcess>(std::vector<std::string>{E2E_PROGRAM}, program);
@@ -77,7 +81,8 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
       "^Form1$", static_cast<int>(std::chrono::milliseconds(StartTimeout).count()));
   if (windows.size() != 1) {
     throw std::runtime_error("expected one window titled Form1, found " +
-                             std::to_string(windows.size()) + "; see " + program.StderrPath);
+                             std::to_string(windows.size()) + "; see " + program.StderrPath + ", " +
+                             KeepWindowTree("start") + " and " + (Shot(), Keep("start")));
   }
   window_ = windows.front();
   if (!Relocate()) {
@@ -101,6 +106,14 @@ const TImage& TProgramSession::Shot() {
 
 std::string TProgramSession::Keep(const std::string& step) const {
   return SaveArtifact(last_, artifactDir_, step);
+}
+
+std::string TProgramSession::KeepWindowTree(const std::string& step) const {
+  const std::string path = artifactDir_ + "/" + step + "-windows.txt";
+  const TCommandResult tree =
+      RunCommand({"xwininfo", "-root", "-tree"}, server_->ClientEnvironment(), 10s);
+  std::ofstream(path) << tree.Out << tree.Err;
+  return path;
 }
 
 bool TProgramSession::Relocate() {

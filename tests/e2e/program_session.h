@@ -55,6 +55,8 @@ public:
   const TImage& Last() const { return last_; }
   // Saves Last() as an artifact of `step`; returns the file's path.
   std::string Keep(const std::string& step) const;
+  // Saves the X server's window tree for `step`; returns the file's path.
+  std::string KeepWindowTree(const std::string& step) const;
   // Finds the client area again (after the window moved); false if it is
   // not on the screen within the timeout.
   bool Relocate();

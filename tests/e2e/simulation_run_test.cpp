@@ -4,6 +4,7 @@
 //
 // The program draws random numbers only for virus moves, from seed 0 at
 // start-up, so a replay from seed 0 follows it generation by generation.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 #include <thread>
@@ -38,6 +39,15 @@ std::optional<int> GenerationShowing(const TPicture& layout, const TPicture& sho
   }
   return std::nullopt;
 }
+
+// Generations due `ms` after "start": the first after 1000 ms, then one
+// every 500 ms.
+int GenerationsDue(std::chrono::milliseconds ms) {
+  return ms < 1000ms ? 0 : static_cast<int>((ms - 1000ms) / 500ms) + 1;
+}
+
+// How late the program may handle a click, here and in the sanitizer build.
+constexpr auto HandlingSlack = 450ms;
 
 class SimulationRun : public ProgramTest {
 protected:
@@ -80,17 +90,22 @@ protected:
 
 TEST_F(SimulationRun, PausedFieldIsAGenerationOfTheLayout) {
   const TPicture layout = LayOut();
+  const auto started = std::chrono::steady_clock::now();
   Session->ClickMenu(TMenu::StartGame);
   ASSERT_TRUE(Session->ShowsNumber(true, "first-generation"));
   // A few more generations, 500 ms apart.
   std::this_thread::sleep_for(1200ms);
+  const auto ran = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - started);
   const auto shown = PauseAndRead("paused");
   ASSERT_TRUE(shown);
   EXPECT_TRUE(Session->ShowsWholeGrid("paused"));
   const auto generation = GenerationShowing(layout, *shown, 0);
   ASSERT_TRUE(generation) << "no generation of the layout looks like\n"
                           << Describe(*shown) << "screenshot: " << Session->Keep("paused");
-  EXPECT_GE(*generation, 2);
+  // One generation per tick, at the pace of the clock.
+  EXPECT_GE(*generation, std::max(2, GenerationsDue(ran - HandlingSlack)));
+  EXPECT_LE(*generation, GenerationsDue(ran + HandlingSlack)) << "after " << ran.count() << " ms";
 
   // Paused, it stays as it is over more than two intervals.
   std::this_thread::sleep_for(1200ms);

@@ -3,6 +3,7 @@
 // cell under the pointer; iconifying and restoring keeps the field; Alt+F4
 // closes the program quietly.
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -98,9 +99,15 @@ TEST_F(FramedWindow, IconifyAndRestoreLeavesTheFieldWhole) {
 }
 
 TEST_F(FramedWindow, AltF4ClosesTheProgramQuietly) {
-  Session->Xdo().Run({"windowactivate", "--sync", std::to_string(Session->Window())});
-  Session->Xdo().Keys({"alt+F4"});
-  const auto status = Session->Program().WaitForExit(ShowTimeout);
+  // The window manager takes the key only for the window it has made
+  // active, and on a busy machine it may not have caught up yet: the key
+  // is pressed again until it does.
+  std::optional<int> status;
+  for (int attempt = 0; attempt < 5 && !status; ++attempt) {
+    Session->Xdo().Run({"windowactivate", "--sync", std::to_string(Session->Window())});
+    Session->Xdo().Keys({"alt+F4"});
+    status = Session->Program().WaitForExit(3s);
+  }
   ASSERT_TRUE(status) << "the program is still running";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(*status);
   EXPECT_EQ(Session->ProgramStdout(), "");

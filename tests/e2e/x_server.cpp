@@ -71,8 +71,11 @@ TXServer::TXServer(const std::string& logPath) {
   options.StderrPath = logPath;
   options.InheritedFd = writeEnd.Fd;
   server_ = std::make_unique<TProcess>(
+      // -noreset: by default the server resets whenever its last client
+      // leaves, and a client connecting just then (the program, while an
+      // xdotool call ends) is turned away.
       std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(writeEnd.Fd), "-screen", "0",
-                               "800x700x24", "-nolisten", "tcp"},
+                               "800x700x24", "-nolisten", "tcp", "-noreset"},
       options);
   // Only the server may hold the write end, or the read below never sees
   // the end of a server that died.

@@ -9,7 +9,8 @@
 
 class TXServer {
 public:
-  // Starts Xvfb with an 800 x 700 screen, 24-bit, no TCP, and waits until it
+  // Starts Xvfb with an 800 x 700 screen, 24-bit, no TCP, never resetting
+  // between clients, and waits until it
   // has told its display number (it does so once it accepts clients). The
   // server's output goes to `logPath`. Throws std::runtime_error on failure.
   explicit TXServer(const std::string& logPath);
