@@ -42,7 +42,8 @@ std::vector<char*> Pointers(const std::vector<std::string>& strings) {
   return pointers;
 }
 
-// Own process group, default signal handling, nothing blocked.
+// Default signal handling, nothing blocked. The child stays in the test's
+// process group, so an interrupt of the test run reaches it too.
 class TSpawnAttributes {
 public:
   TSpawnAttributes() {
@@ -53,9 +54,7 @@ public:
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attr_, &none);
     posix_spawnattr_setsigdefault(&attr_, &all);
-    posix_spawnattr_setpgroup(&attr_, 0);
-    posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                         POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   }
   ~TSpawnAttributes() { posix_spawnattr_destroy(&attr_); }
   const posix_spawnattr_t* Get() const { return &attr_; }
@@ -95,9 +94,10 @@ pid_t Spawn(const std::vector<std::string>& argv, const TEnvironment& environmen
   return pid;
 }
 
-// Kills the group first, while the unreaped child still holds its id.
+// The child's id stays its own until it is reaped, so the kill cannot hit
+// anything else.
 int KillAndReap(pid_t pid) {
-  kill(-pid, SIGKILL);
+  kill(pid, SIGKILL);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
@@ -164,13 +164,11 @@ void TProcess::Stop() {
   if (status_) {
     return;
   }
-  kill(-pid_, SIGTERM);
+  kill(pid_, SIGTERM);
   const auto deadline = TClock::now() + std::chrono::seconds(3);
   int status = 0;
   while (TClock::now() < deadline) {
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      // The leader is gone; make sure nothing it started lingers.
-      kill(-pid_, SIGKILL);
       status_ = status;
       return;
     }

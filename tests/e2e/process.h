@@ -1,6 +1,7 @@
 // Child processes for the end-to-end tests: the X server, the program, the
-// window manager and the short X tools that drive them. Every child runs in
-// a process group of its own, so ending it ends whatever it started too.
+// window manager and the short X tools that drive them. Each is ended by its
+// own id; none of them leaves children of its own behind (an xterm's shell
+// goes with its terminal).
 #pragma once
 
 #include <chrono>
@@ -41,7 +42,7 @@ public:
   bool Running();
   // The wait status once the child has exited within `timeout`.
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
-  // Ends the child's process group and reaps the child; harmless once it is gone.
+  // Ends the child and reaps it; harmless once it is gone.
   void Stop();
 
 private:
