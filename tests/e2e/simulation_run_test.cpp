@@ -1,6 +1,7 @@
-// Running the game: the field shown after a pause is a generation of the
-// same layout as the simulation library computes it, pausing holds it,
-// continuing goes on from it, and a reset empties the field and the number.
+// Running the game: after a pause the field is the generation of the layout
+// that the number says, as the simulation library computes it; pausing
+// holds it, continuing goes on from it, and a reset empties the field and
+// the number but not the count.
 //
 // The program draws random numbers only for virus moves, from seed 0 at
 // start-up, so a replay from seed 0 follows it generation by generation.
@@ -9,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "number_reading.h"
 #include "program_session.h"
 #include "recording_painter.h"
 #include "simulation/generation.h"
@@ -24,20 +26,25 @@ const std::vector<TCellMark> Bacteria{{5, 5, 'B'},   {6, 5, 'B'},   {7, 5, 'B'},
 const std::vector<TCellMark> Viruses{{0, 0, 'V'},  {8, 6, 'V'},  {12, 12, 'V'},
                                      {20, 8, 'V'}, {28, 3, 'V'}, {15, 21, 'V'}};
 
-// Replays generations after `after` up to `limit` of the layout from seed 0;
-// the first one that looks like `shown`.
-std::optional<int> GenerationShowing(const TPicture& layout, const TPicture& shown, int after,
-                                     int limit = 200) {
+// The layout after `generation` generations, replayed from seed 0.
+TPicture Replayed(const TPicture& layout, int generation) {
   SetRandomSeed(0);
   TWorld world = WorldFromPicture({0, 0}, layout);
   TNullPainter painter;
-  for (int generation = 1; generation <= limit; ++generation) {
+  for (int g = 1; g <= generation; ++g) {
     StepGeneration(world, painter);
-    if (generation > after && FieldPicture(world) == shown) {
-      return generation;
+  }
+  return FieldPicture(world);
+}
+
+// Says which replayed generation, if any up to `limit`, the field matches.
+std::string WhichGeneration(const TPicture& layout, const TPicture& shown, int limit = 200) {
+  for (int g = 0; g <= limit; ++g) {
+    if (Replayed(layout, g) == shown) {
+      return "the field is generation " + std::to_string(g);
     }
   }
-  return std::nullopt;
+  return "the field is no generation up to " + std::to_string(limit);
 }
 
 // Generations due `ms` after "start": the first after 1000 ms, then one
@@ -88,7 +95,7 @@ protected:
   }
 };
 
-TEST_F(SimulationRun, PausedFieldIsAGenerationOfTheLayout) {
+TEST_F(SimulationRun, PausedFieldIsTheGenerationItsNumberSays) {
   const TPicture layout = LayOut();
   const auto started = std::chrono::steady_clock::now();
   Session->ClickMenu(TMenu::StartGame);
@@ -100,44 +107,56 @@ TEST_F(SimulationRun, PausedFieldIsAGenerationOfTheLayout) {
   const auto shown = PauseAndRead("paused");
   ASSERT_TRUE(shown);
   EXPECT_TRUE(Session->ShowsWholeGrid("paused"));
-  const auto generation = GenerationShowing(layout, *shown, 0);
-  ASSERT_TRUE(generation) << "no generation of the layout looks like\n"
-                          << Describe(*shown) << "screenshot: " << Session->Keep("paused");
+  const auto number = ShownGeneration(Session->Last(), Session->Client());
+  ASSERT_TRUE(number) << "no number; screenshot: " << Session->Keep("paused");
+  const TPicture expected = Replayed(layout, *number);
+  EXPECT_EQ(*shown, expected) << "generation " << *number << " is\n"
+                              << Describe(expected) << "but the field shows\n"
+                              << Describe(*shown) << WhichGeneration(layout, *shown)
+                              << "; screenshot: " << Session->Keep("paused");
   // One generation per tick, at the pace of the clock.
-  EXPECT_GE(*generation, std::max(2, GenerationsDue(ran - HandlingSlack)));
-  EXPECT_LE(*generation, GenerationsDue(ran + HandlingSlack)) << "after " << ran.count() << " ms";
+  EXPECT_GE(*number, std::max(2, GenerationsDue(ran - HandlingSlack)));
+  EXPECT_LE(*number, GenerationsDue(ran + HandlingSlack)) << "after " << ran.count() << " ms";
 
   // Paused, it stays as it is over more than two intervals.
   std::this_thread::sleep_for(1200ms);
   EXPECT_TRUE(Session->ShowsField(*shown, "still-paused", 0ms));
+  EXPECT_EQ(ShownGeneration(Session->Last(), Session->Client()), number);
 }
 
 TEST_F(SimulationRun, ContinueGoesOnFromThePause) {
   const TPicture layout = LayOut();
   Session->ClickMenu(TMenu::StartGame);
   ASSERT_TRUE(Session->ShowsNumber(true, "first-generation"));
-  const auto first = PauseAndRead("first-pause");
-  ASSERT_TRUE(first);
-  const auto firstGeneration = GenerationShowing(layout, *first, 0);
-  ASSERT_TRUE(firstGeneration) << "screenshot: " << Session->Keep("first-pause");
+  ASSERT_TRUE(PauseAndRead("first-pause"));
+  const auto first = ShownGeneration(Session->Last(), Session->Client());
+  ASSERT_TRUE(first) << "screenshot: " << Session->Keep("first-pause");
 
   Session->ClickMenu(TMenu::Continue);
   ASSERT_TRUE(Session->WaitUntil([&](const TImage& s) {
-    return FieldOnScreen(s, Session->Client()) != *first;
-  })) << "nothing moved after continuing; screenshot: "
+    return ShownGeneration(s, Session->Client()) != first;
+  })) << "no new generation after continuing; screenshot: "
       << Session->Keep("continued");
-  const auto second = PauseAndRead("second-pause");
-  ASSERT_TRUE(second);
-  const auto secondGeneration = GenerationShowing(layout, *second, *firstGeneration);
-  EXPECT_TRUE(secondGeneration) << "no generation after " << *firstGeneration << " looks like\n"
-                                << Describe(*second)
-                                << "screenshot: " << Session->Keep("second-pause");
+  const auto shown = PauseAndRead("second-pause");
+  ASSERT_TRUE(shown);
+  const auto second = ShownGeneration(Session->Last(), Session->Client());
+  ASSERT_TRUE(second) << "screenshot: " << Session->Keep("second-pause");
+  EXPECT_GT(*second, *first);
+  const TPicture expected = Replayed(layout, *second);
+  EXPECT_EQ(*shown, expected) << "generation " << *second << " is\n"
+                              << Describe(expected) << "but the field shows\n"
+                              << Describe(*shown) << WhichGeneration(layout, *shown)
+                              << "; screenshot: " << Session->Keep("second-pause");
 }
 
 TEST_F(SimulationRun, ResetEmptiesTheFieldAndTheNumber) {
   LayOut();
   Session->ClickMenu(TMenu::StartGame);
   ASSERT_TRUE(Session->ShowsNumber(true, "running"));
+  ASSERT_TRUE(PauseAndRead("paused"));
+  const auto before = ShownGeneration(Session->Last(), Session->Client());
+  ASSERT_TRUE(before) << "screenshot: " << Session->Keep("paused");
+  Session->ClickMenu(TMenu::Continue);
   Session->ClickMenu(TMenu::Reset);
   EXPECT_TRUE(Session->ShowsField(FieldWith({}), "reset"));
   EXPECT_TRUE(Session->ShowsWholeGrid("reset"));
@@ -146,10 +165,17 @@ TEST_F(SimulationRun, ResetEmptiesTheFieldAndTheNumber) {
   // The reset stopped the clock: nothing comes back by itself.
   std::this_thread::sleep_for(1200ms);
   EXPECT_TRUE(Session->ShowsNumber(false, "stopped", 0ms));
-  // Continuing runs generations again, on the empty field.
+  // Continuing runs generations again, on the empty field, counting on
+  // from where the count was: a reset does not restart it.
   Session->ClickMenu(TMenu::Continue);
-  EXPECT_TRUE(Session->ShowsNumber(true, "continued"));
+  ASSERT_TRUE(Session->ShowsNumber(true, "continued"));
   EXPECT_TRUE(Session->ShowsField(FieldWith({}), "continued", 0ms));
+  const auto after = ShownGeneration(Session->Last(), Session->Client());
+  ASSERT_TRUE(after);
+  // The pause was continued for a moment before the reset, which may have
+  // let one more generation through; the first one after it is seen here.
+  EXPECT_GE(*after, *before + 1);
+  EXPECT_LE(*after, *before + 3) << "screenshot: " << Session->Keep("continued");
 }
 
 } // namespace
