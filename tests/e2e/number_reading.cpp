@@ -3,7 +3,12 @@
 #include "number_reading.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
 #include <limits>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
 
 #include <QColor>
 #include <QFont>
@@ -17,18 +22,41 @@ namespace {
 constexpr int LabelLeft = 320, LabelTop = 520, LabelWidth = 100, LabelHeight = 22;
 
 // Fonts need a Qt application; this one draws only into images. It is
-// never destroyed: at the end of the test process Qt's own globals may
-// already be gone.
-void EnsureGuiApplication() {
-  static int argc = 3;
-  static char name[] = "e2e_tests";
-  static char option[] = "-platform";
-  static char platform[] = "offscreen";
-  static char* argv[] = {name, option, platform, nullptr};
-  if (!QGuiApplication::instance()) {
-    static QGuiApplication* const app = new QGuiApplication(argc, argv);
-    static_cast<void>(app);
+// made when first needed and goes when the tests are over, while main()
+// still runs: Qt must not be torn down among the static destructors, and
+// leaving it up would leave fontconfig's memory unfreed.
+class TGuiEnvironment final : public ::testing::Environment {
+public:
+  void Ensure() {
+    if (app_) {
+      return;
+    }
+    // Qt wants a private runtime directory, as a desktop session has.
+    if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+      const std::string runtime = std::string(E2E_ARTIFACT_DIR) + "/runtime";
+      std::filesystem::create_directories(runtime);
+      chmod(runtime.c_str(), 0700);
+      setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
+    }
+    app_ = std::make_unique<QGuiApplication>(argc_, argv_);
   }
+  void TearDown() override { app_.reset(); }
+
+private:
+  int argc_ = 3;
+  char name_[10] = "e2e_tests";
+  char option_[10] = "-platform";
+  char platform_[10] = "offscreen";
+  char* argv_[4] = {name_, option_, platform_, nullptr};
+  std::unique_ptr<QGuiApplication> app_;
+};
+
+// Owned by GoogleTest once added.
+TGuiEnvironment* const Gui =
+    static_cast<TGuiEnvironment*>(::testing::AddGlobalTestEnvironment(new TGuiEnvironment));
+
+void EnsureGuiApplication() {
+  Gui->Ensure();
 }
 
 QImage Rendered(int number) {

@@ -107,9 +107,16 @@ int KillAndReap(pid_t pid) {
 } // namespace
 
 TEnvironment CleanEnvironment(const TEnvironment& extra) {
+  // A variable in `extra` replaces this process's value: with two entries
+  // of one name, getenv() would see only the first.
+  const auto overridden = [&](const std::string& entry) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    return std::any_of(extra.begin(), extra.end(),
+                       [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+  };
   TEnvironment environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (!Dropped(*entry)) {
+    if (!Dropped(*entry) && !overridden(*entry)) {
       environment.emplace_back(*entry);
     }
   }

@@ -14,7 +14,8 @@
 using TEnvironment = std::vector<std::string>;
 
 // This process's environment without the variables that would point an X
-// client at another display or another Qt platform, plus `extra`.
+// client at another display or another Qt platform, plus `extra` (whose
+// entries replace any of the same name).
 TEnvironment CleanEnvironment(const TEnvironment& extra);
 
 struct TSpawnOptions {
