@@ -178,4 +178,27 @@ TEST_F(SimulationRun, ResetEmptiesTheFieldAndTheNumber) {
   EXPECT_LE(*after, *before + 3) << "screenshot: " << Session->Keep("continued");
 }
 
+// Clicks keep editing while generations run, and the generations keep
+// what was placed: a lone bacterium neither dies nor grows.
+TEST_F(SimulationRun, ClicksEditWhileItRuns) {
+  Session->ChooseKind(TKind::Bacteria);
+  Session->ClickMenu(TMenu::StartGame);
+  ASSERT_TRUE(Session->ShowsNumber(true, "running"));
+  Session->ClickCell(10, 10);
+  Session->ClickCell(31, 24);
+  const TPicture placed = FieldWith({{10, 10, 'B'}, {31, 24, 'B'}});
+  ASSERT_TRUE(Session->ShowsField(placed, "placed"));
+  const auto then = ShownGeneration(Session->Last(), Session->Client());
+  ASSERT_TRUE(then);
+  ASSERT_TRUE(Session->WaitUntil([&](const TImage& s) {
+    const auto now = ShownGeneration(s, Session->Client());
+    return now && *now >= *then + 2;
+  })) << "the run stopped; screenshot: "
+      << Session->Keep("ran-on");
+  EXPECT_TRUE(Session->ShowsField(placed, "ran-on", 0ms));
+
+  Session->ClickCell(10, 10);
+  EXPECT_TRUE(Session->ShowsField(FieldWith({{31, 24, 'B'}}), "removed"));
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 #include <sys/wait.h>
+#include <thread>
 
 #include "field_points.h"
 #include "program_session.h"
@@ -78,6 +79,21 @@ TEST_F(FramedWindow, MovedWindowStillMapsClicksExactly) {
   Session->ClickClient(16, 514);
   EXPECT_TRUE(Session->ShowsField(
       FieldWith({{0, 0, 'B'}, {31, 24, 'B'}, {31, 0, 'B'}, {0, 24, 'B'}}), "clicked"));
+}
+
+// The window has a fixed size: asking for another one leaves the client
+// area at 677 x 545 (which is what FindClientArea looks for).
+TEST_F(FramedWindow, ResizingKeepsTheClientSize) {
+  Session->ChooseKind(TKind::Bacteria);
+  Session->ClickCell(31, 24);
+  ASSERT_TRUE(Session->ShowsField(FieldWith({{31, 24, 'B'}}), "placed"));
+  Session->Xdo().Run({"windowsize", std::to_string(Session->Window()), "760", "640"});
+  // Give the window manager time to act on the request, if it would.
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(Session->Relocate())
+      << "no 677 x 545 client area; screenshot: " << Session->Keep("resized");
+  EXPECT_TRUE(Session->ShowsField(FieldWith({{31, 24, 'B'}}), "resized"));
+  EXPECT_TRUE(Session->ShowsWholeGrid("resized"));
 }
 
 TEST_F(FramedWindow, IconifyAndRestoreLeavesTheFieldWhole) {
