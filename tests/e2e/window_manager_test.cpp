@@ -35,9 +35,7 @@ std::vector<int> FrameExtents(TProgramSession& session) {
 class Framed : public ProgramTest {
 protected:
   void SetUp() override {
-    if (!FoundOnPath("openbox")) {
-      GTEST_SKIP() << "openbox is not installed";
-    }
+    ASSERT_TRUE(FoundOnPath("openbox")) << "openbox is not installed (scripts/test installs it)";
     ProgramTest::SetUp();
     // The frame is what these tests are about: make sure there is one.
     const std::vector<int> extents = FrameExtents(*Session);
