@@ -8,13 +8,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <new>
-#include <random>
-#include <string>
-#include <unistd.h>
-#include <vector>
+#include <optional>
 
+#include "bench_support.h"
 #include "simulation/generation.h"
 #include "simulation/world.h"
 
@@ -139,32 +136,6 @@ public:
 
 const char* const AllocsCounter = "allocs_per_gen";
 
-TWorld FullOfBacteria() {
-  TWorld world;
-  world.KindGrid.Element.fill(ckBacterium);
-  world.MarkGrid.Element.fill(1);
-  return world;
-}
-
-// Every cell occupied, about half bacteria and half viruses. The draws come
-// from a local generator with a fixed seed, so the program's own random
-// source is left where it is and every run starts from the same world.
-TWorld MixedWorld() {
-  std::mt19937 draw(20240601u);
-  TWorld world;
-  for (std::size_t i = 0; i < world.KindGrid.Element.size(); ++i) {
-    world.KindGrid.Element[i] = (draw() >> 31) != 0 ? ckBacterium : ckVirus;
-    world.MarkGrid.Element[i] = 1;
-  }
-  return world;
-}
-
-// Out of line so that the mixed-world benchmark and the benchmark that times
-// the restore alone run exactly the same copy.
-[[gnu::noinline]] void RestoreWorld(TWorld& world, const TWorld& start) {
-  world = start;
-}
-
 void ReportAllocations(benchmark::State& state, std::uint64_t allocations) {
   state.counters[AllocsCounter] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
@@ -189,7 +160,7 @@ void StepEmptyWorld(benchmark::State& state) {
 }
 
 void StepFullOfBacteria(benchmark::State& state) {
-  TimeSteadyWorld(state, FullOfBacteria());
+  TimeSteadyWorld(state, FullOf(ckBacterium));
 }
 
 // The mixed world does not stay mixed: viruses are lost whenever they step
@@ -216,12 +187,7 @@ void StepMixedWorld(benchmark::State& state) {
 }
 
 void RestoreMixedWorld(benchmark::State& state) {
-  const TWorld start = MixedWorld();
-  TWorld world = start;
-  for (auto _ : state) {
-    RestoreWorld(world, start);
-    benchmark::DoNotOptimize(world);
-  }
+  TimeMixedRestore(state);
 }
 
 // The yardstick: one bare pass over the mixed world's snapshot layer that
@@ -261,73 +227,13 @@ BENCHMARK(CountNeighboursYardstick);
 // ---------------------------------------------------------------------------
 // The summary.
 
-struct TFigures {
-  std::vector<double> Nanoseconds; // one per repetition
-  double MedianNanoseconds = -1;   // the median aggregate, when repetitions were asked for
-  double AllocsPerGen = 0;         // the worst seen
-  bool HasAllocs = false;
-
-  double PerGeneration() const {
-    if (MedianNanoseconds >= 0) {
-      return MedianNanoseconds;
-    }
-    if (Nanoseconds.empty()) {
-      return -1;
-    }
-    std::vector<double> sorted = Nanoseconds;
-    std::sort(sorted.begin(), sorted.end());
-    const std::size_t middle = sorted.size() / 2;
-    return sorted.size() % 2 != 0 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-  }
-};
-
-// The console table as usual, and the results kept for the summary: every
-// repetition, or only the aggregates when those are all that is reported.
-class TCapturingReporter final : public benchmark::ConsoleReporter {
-public:
-  // Coloured only on a terminal, so that a saved run reads cleanly.
-  TCapturingReporter()
-      : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const bool repetition = run.run_type == Run::RT_Iteration;
-      const bool median = !repetition && run.aggregate_name == "median";
-      const bool mean = !repetition && run.aggregate_name == "mean";
-      if (run.error_occurred || !(repetition || median || mean)) {
-        continue;
-      }
-      TFigures& figures = Figures[run.run_name.function_name];
-      const double nanoseconds =
-          run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      if (repetition) {
-        figures.Nanoseconds.push_back(nanoseconds);
-      } else if (median) {
-        figures.MedianNanoseconds = nanoseconds;
-      }
-      const auto counter = run.counters.find(AllocsCounter);
-      if (counter != run.counters.end() && (repetition || mean)) {
-        figures.AllocsPerGen = std::max(figures.AllocsPerGen, counter->second.value);
-        figures.HasAllocs = true;
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  std::map<std::string, TFigures> Figures;
-};
-
 // Prints the summary; returns false when a generation allocated.
-bool PrintSummary(const std::map<std::string, TFigures>& figures) {
-  const auto nanoseconds = [&](const char* name) {
-    const auto found = figures.find(name);
-    return found == figures.end() ? -1.0 : found->second.PerGeneration();
-  };
-  const double empty = nanoseconds("StepEmptyWorld");
-  const double bacteria = nanoseconds("StepFullOfBacteria");
-  const double mixedMeasured = nanoseconds("StepMixedWorld");
-  const double restore = nanoseconds("RestoreMixedWorld");
-  const double yardstick = nanoseconds("CountNeighboursYardstick");
+bool PrintSummary(const TCapturingReporter& reporter) {
+  const double empty = reporter.Median("StepEmptyWorld");
+  const double bacteria = reporter.Median("StepFullOfBacteria");
+  const double mixedMeasured = reporter.Median("StepMixedWorld");
+  const double restore = reporter.Median("RestoreMixedWorld");
+  const double yardstick = reporter.Median("CountNeighboursYardstick");
   const double mixed = mixedMeasured >= 0 && restore >= 0 ? mixedMeasured - restore : -1.0;
 
   const auto line = [](const char* label, double value) {
@@ -353,12 +259,12 @@ bool PrintSummary(const std::map<std::string, TFigures>& figures) {
   bool clean = true;
   std::printf("allocs per generation:");
   for (const char* name : {"StepEmptyWorld", "StepFullOfBacteria", "StepMixedWorld"}) {
-    const auto found = figures.find(name);
-    if (found == figures.end() || !found->second.HasAllocs) {
+    const std::optional<double> allocations = reporter.Figures(name).Counter(AllocsCounter);
+    if (!allocations) {
       continue;
     }
-    std::printf(" %s %g", name, found->second.AllocsPerGen);
-    clean = clean && found->second.AllocsPerGen == 0;
+    std::printf(" %s %g", name, *allocations);
+    clean = clean && *allocations == 0;
   }
   std::printf("\n");
   if (!clean) {
@@ -370,19 +276,9 @@ bool PrintSummary(const std::map<std::string, TFigures>& figures) {
 } // namespace
 
 int main(int argc, char** argv) {
-  // A short warm-up before each benchmark by default, so the first one of a
-  // run is not timed on a cold core; a --benchmark_min_warmup_time given on
-  // the command line comes later and wins.
-  static char warmUp[] = "--benchmark_min_warmup_time=0.2";
-  std::vector<char*> args(argv, argv + argc);
-  args.insert(args.begin() + 1, warmUp);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+  TCapturingReporter reporter;
+  if (!RunBenchmarks(argc, argv, reporter)) {
     return 1;
   }
-  TCapturingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return PrintSummary(reporter.Figures) ? 0 : 1;
+  return PrintSummary(reporter) ? 0 : 1;
 }
