@@ -18,11 +18,7 @@ constexpr TCellMark Marker{20, 20, 'B'};
 class ClickLandsInCell : public ProgramTest, public ::testing::WithParamInterface<TPointRow> {};
 
 TEST_P(ClickLandsInCell, UnderThePointer) {
-  const TPointRow& p = GetParam();
-  Session->ChooseKind(TKind::Bacteria);
-  Session->ClickClient(p.X, p.Y);
-  ASSERT_TRUE(Session->ShowsField(FieldWith({{p.Col, p.Row, 'B'}}), "clicked"));
-  EXPECT_TRUE(Session->ShowsWholeGrid("clicked"));
+  ExpectClickLandsInItsCell(*Session, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Field, ClickLandsInCell, ::testing::ValuesIn(FieldPoints),

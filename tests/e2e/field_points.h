@@ -7,8 +7,11 @@
 // inside up to the last outline pixel does.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
+
+#include "program_session.h"
 
 struct TPointRow {
   const char* Name;
@@ -40,3 +43,12 @@ inline const std::vector<TPointRow> FieldPoints{
     {"GridLineStartsRow1", 200, 35, 9, 1},
     {"GridLineStartsRow24", 200, 495, 9, 24},
 };
+
+// With bacteria chosen, a click at the row's point puts a disc in its cell
+// and nowhere else, and the grid stays whole.
+inline void ExpectClickLandsInItsCell(TProgramSession& session, const TPointRow& p) {
+  session.ChooseKind(TKind::Bacteria);
+  session.ClickClient(p.X, p.Y);
+  ASSERT_TRUE(session.ShowsField(FieldWith({{p.Col, p.Row, 'B'}}), "clicked"));
+  EXPECT_TRUE(session.ShowsWholeGrid("clicked"));
+}

@@ -49,11 +49,7 @@ protected:
 class FramedClick : public Framed, public ::testing::WithParamInterface<TPointRow> {};
 
 TEST_P(FramedClick, LandsInTheCellUnderThePointer) {
-  const TPointRow& p = GetParam();
-  Session->ChooseKind(TKind::Bacteria);
-  Session->ClickClient(p.X, p.Y);
-  ASSERT_TRUE(Session->ShowsField(FieldWith({{p.Col, p.Row, 'B'}}), "clicked"));
-  EXPECT_TRUE(Session->ShowsWholeGrid("clicked"));
+  ExpectClickLandsInItsCell(*Session, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, FramedClick, ::testing::ValuesIn(FieldPoints),
