@@ -18,6 +18,20 @@ void ShowWithMenu(TForm& form, TMainMenu& menu, int clientWidth) {
   form.Show();
 }
 
+// How often a submenu's OnClick ran, and whether the submenu was ever
+// already visible when it did.
+struct TOpenings {
+  int Count = 0;
+  bool VisibleInHandler = false;
+};
+
+void WatchOpenings(TMenuItem& item, TOpenings& openings) {
+  item.OnClick = [&item, &openings] {
+    ++openings.Count;
+    openings.VisibleInHandler = openings.VisibleInHandler || item.Submenu()->isVisible();
+  };
+}
+
 } // namespace
 
 class MenuTest : public QObject {
@@ -98,12 +112,8 @@ void MenuTest::submenuClicksEachTimeBeforeShowing() {
   TMainMenu menu;
   TMenuItem& settings = menu.Add(QStringLiteral("   Настройка   "));
   settings.Add(QStringLiteral(" Speed "));
-  int opened = 0;
-  bool visibleInHandler = false;
-  settings.OnClick = [&] {
-    ++opened;
-    visibleInHandler = visibleInHandler || settings.Submenu()->isVisible();
-  };
+  TOpenings openings;
+  WatchOpenings(settings, openings);
   ShowWithMenu(form, menu, 300);
   QVERIFY(QTest::qWaitForWindowExposed(form.Window()));
 
@@ -112,12 +122,12 @@ void MenuTest::submenuClicksEachTimeBeforeShowing() {
   for (int time = 1; time <= 2; ++time) {
     QTest::mouseClick(bar, Qt::LeftButton, {}, on);
     QTRY_VERIFY(settings.Submenu()->isVisible());
-    QCOMPARE(opened, time);
+    QCOMPARE(openings.Count, time);
     settings.Submenu()->close();
     QTRY_VERIFY(!settings.Submenu()->isVisible());
   }
-  QVERIFY(!visibleInHandler);
-  QCOMPARE(opened, 2);
+  QVERIFY(!openings.VisibleInHandler);
+  QCOMPARE(openings.Count, 2);
 }
 
 void MenuTest::submenuOpenedByKeyboardClicksToo() {
@@ -126,27 +136,23 @@ void MenuTest::submenuOpenedByKeyboardClicksToo() {
   menu.Add(QStringLiteral(" Start "));
   TMenuItem& settings = menu.Add(QStringLiteral(" Settings "));
   settings.Add(QStringLiteral(" Speed "));
-  int opened = 0;
-  bool visibleInHandler = false;
-  settings.OnClick = [&] {
-    ++opened;
-    visibleInHandler = visibleInHandler || settings.Submenu()->isVisible();
-  };
+  TOpenings openings;
+  WatchOpenings(settings, openings);
   ShowWithMenu(form, menu, 300);
   QVERIFY(QTest::qWaitForWindowExposed(form.Window()));
 
   QMenuBar* bar = menu.Bar();
   bar->setActiveAction(settings.Action());
   QTRY_VERIFY(settings.Submenu()->isVisible());
-  QCOMPARE(opened, 1);
+  QCOMPARE(openings.Count, 1);
   // Escape closes the submenu and leaves the bar's item highlighted; Down
   // opens it again from the keyboard.
   QTest::keyClick(settings.Submenu(), Qt::Key_Escape);
   QTRY_VERIFY(!settings.Submenu()->isVisible());
   QTest::keyClick(bar, Qt::Key_Down);
   QTRY_VERIFY(settings.Submenu()->isVisible());
-  QCOMPARE(opened, 2);
-  QVERIFY(!visibleInHandler);
+  QCOMPARE(openings.Count, 2);
+  QVERIFY(!openings.VisibleInHandler);
 }
 
 void MenuTest::itemsKeepTheirAddresses() {
