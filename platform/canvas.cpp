@@ -1,63 +1,95 @@
-// Drawing on the kept surface with exact, end-exclusive pixel geometry.
+// Drawing on the kept surface with exact, end-exclusive pixel geometry at
+// device resolution.
 #include "platform/canvas.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
-
-#include <QPainter>
-#include <QPen>
 
 namespace {
 
-// The end-exclusive box as a Qt rectangle, if it holds a pixel of `image`.
-std::optional<QRect> BoxOn(const QImage& image, int left, int top, int right, int bottom) {
-  if (right <= left || bottom <= top) {
-    return std::nullopt;
+// The image's pixels for one operation: bits() is asked once, since each
+// call checks whether the image must be detached.
+class TPixels {
+public:
+  explicit TPixels(QImage& image)
+      : bits_(image.bits()), stride_(image.bytesPerLine()), width_(image.width()),
+        height_(image.height()) {}
+
+  // Paints the device box, clipped to the image, in `colour`.
+  void Fill(int left, int top, int right, int bottom, QRgb colour) const {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, width_);
+    bottom = std::min(bottom, height_);
+    for (int y = top; y < bottom; ++y) {
+      QRgb* const line = reinterpret_cast<QRgb*>(bits_ + y * stride_);
+      std::fill(line + left, line + std::max(left, right), colour);
+    }
   }
-  const QRect box(left, top, right - left, bottom - top);
-  if (!box.intersects(image.rect())) {
-    return std::nullopt;
-  }
-  return box;
-}
+
+private:
+  uchar* bits_;
+  qsizetype stride_;
+  int width_, height_;
+};
 
 } // namespace
 
-TCanvas::TCanvas(int width, int height)
-    : image_(std::max(width, 0), std::max(height, 0), QImage::Format_ARGB32_Premultiplied) {
+TCanvas::TCanvas(int width, int height, double devicePixelRatio)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)) {
+  SetDevicePixelRatio(devicePixelRatio);
+}
+
+void TCanvas::SetDevicePixelRatio(double ratio) {
+  scale_ = TDeviceScale(ratio);
+  image_ =
+      QImage(scale_.Device(width_), scale_.Device(height_), QImage::Format_ARGB32_Premultiplied);
+  image_.setDevicePixelRatio(scale_.Ratio());
   image_.fill(Qt::transparent);
+  changes_ = QRect();
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
-  const std::optional<QRect> box = BoxOn(image_, left, top, right, bottom);
-  if (!box) {
+  if (right <= left || bottom <= top) {
     return;
   }
-  {
-    // Two fills rather than drawRect: fills cover exactly their width, so the
-    // outline lands on the box's own first and last pixels.
-    QPainter painter(&image_);
-    painter.fillRect(*box, ToQColor(Pen.Color));
-    painter.fillRect(box->adjusted(1, 1, -1, -1), ToQColor(Brush.Color));
-  }
-  Changed(*box & image_.rect());
+  const int x0 = scale_.Device(left), x1 = scale_.Device(right);
+  const int y0 = scale_.Device(top), y1 = scale_.Device(bottom);
+  const int stroke = scale_.Stroke();
+  // The pen's box first, then the brush inside it: the outline lands on the
+  // box's own first and last pixels.
+  const TPixels pixels(image_);
+  pixels.Fill(x0, y0, x1, y1, ToQRgb(Pen.Color));
+  pixels.Fill(x0 + stroke, y0 + stroke, x1 - stroke, y1 - stroke, ToQRgb(Brush.Color));
+  Changed(x0, y0, x1, y1);
 }
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom) {
-  const std::optional<QRect> box = BoxOn(image_, left, top, right, bottom);
-  if (!box) {
+  if (right <= left || bottom <= top) {
     return;
   }
-  {
-    QPainter painter(&image_);
-    painter.setPen(QPen(ToQColor(Pen.Color), 1));
-    painter.setBrush(ToQColor(Brush.Color));
-    // An aliased one-pixel outline covers width + 1 pixels, so the Qt rectangle
-    // is one smaller than the box to end on its last pixel.
-    painter.drawEllipse(QRect(left, top, box->width() - 1, box->height() - 1));
+  const int x0 = scale_.Device(left), y0 = scale_.Device(top);
+  const int width = scale_.Device(right - left), height = scale_.Device(bottom - top);
+  const int stroke = scale_.Stroke();
+  const QRgb pen = ToQRgb(Pen.Color);
+  const QRgb brush = ToQRgb(Brush.Color);
+  const TEllipseRow* kept = ellipses_.Find(width, height, stroke);
+  const TPixels pixels(image_);
+  for (int row = 0; row < height; ++row) {
+    const TEllipseRow r = kept ? kept[row] : EllipseRow(width, height, stroke, row);
+    const int y = y0 + row;
+    if (r.OuterLeft >= width - r.OuterLeft) {
+      continue;
+    }
+    if (r.InnerLeft >= width - r.InnerLeft) {
+      pixels.Fill(x0 + r.OuterLeft, y, x0 + width - r.OuterLeft, y + 1, pen);
+      continue;
+    }
+    pixels.Fill(x0 + r.OuterLeft, y, x0 + r.InnerLeft, y + 1, pen);
+    pixels.Fill(x0 + r.InnerLeft, y, x0 + width - r.InnerLeft, y + 1, brush);
+    pixels.Fill(x0 + width - r.InnerLeft, y, x0 + width - r.OuterLeft, y + 1, pen);
   }
-  Changed(*box & image_.rect());
+  Changed(x0, y0, x0 + width, y0 + height);
 }
 
 void TCanvas::MoveTo(int x, int y) {
@@ -67,21 +99,33 @@ void TCanvas::MoveTo(int x, int y) {
 void TCanvas::LineTo(int x, int y) {
   const QPoint from = penPos_;
   penPos_ = QPoint(x, y);
-  // Walked by hand, not drawn by QPainter: Qt leaves out the same pixel
-  // whichever way a line runs, but here the start point is always drawn and the
-  // end point never, as with lines drawn one after the other from a path.
-  const QRgb colour = ToQColor(Pen.Color).rgba();
+  if (from == penPos_) {
+    return;
+  }
+  const QRgb colour = ToQRgb(Pen.Color);
+  const int stroke = scale_.Stroke();
+  // Walked pixel by pixel: the start point is always drawn and the end point
+  // never, whichever way the line runs, as with lines drawn one after the
+  // other from a path. Each logical pixel covers its device pixels along the
+  // line and Stroke() of them across it, so a line is as thick as every
+  // other however its pixels fall on the device grid.
   const int dx = std::abs(x - from.x());
   const int dy = -std::abs(y - from.y());
+  const bool alongX = dx >= -dy;
   const int stepX = from.x() < x ? 1 : -1;
   const int stepY = from.y() < y ? 1 : -1;
   int error = dx + dy;
-  QRect changed;
+  const TPixels pixels(image_);
+  int minX = image_.width(), minY = image_.height(), maxX = 0, maxY = 0;
   for (QPoint at = from; at != penPos_;) {
-    if (image_.rect().contains(at)) {
-      image_.setPixel(at, colour);
-      changed |= QRect(at, QSize(1, 1));
-    }
+    const int left = scale_.Device(at.x()), top = scale_.Device(at.y());
+    const int right = alongX ? scale_.Device(at.x() + 1) : left + stroke;
+    const int bottom = alongX ? top + stroke : scale_.Device(at.y() + 1);
+    pixels.Fill(left, top, right, bottom, colour);
+    minX = std::min(minX, left);
+    minY = std::min(minY, top);
+    maxX = std::max(maxX, right);
+    maxY = std::max(maxY, bottom);
     const int twice = 2 * error;
     if (twice >= dy) {
       error += dy;
@@ -92,13 +136,30 @@ void TCanvas::LineTo(int x, int y) {
       at.ry() += stepY;
     }
   }
-  if (!changed.isEmpty()) {
-    Changed(changed);
-  }
+  Changed(minX, minY, maxX, maxY);
 }
 
-void TCanvas::Changed(const QRect& area) {
-  if (OnChange) {
-    OnChange(area);
+QRect TCanvas::TakeChanges() {
+  const QRect device = changes_;
+  changes_ = QRect();
+  if (device.isEmpty()) {
+    return {};
+  }
+  const int left = scale_.Logical(device.left());
+  const int top = scale_.Logical(device.top());
+  const int right = scale_.Logical(device.right()) + 1;
+  const int bottom = scale_.Logical(device.bottom()) + 1;
+  return QRect(left, top, right - left, bottom - top);
+}
+
+void TCanvas::Changed(int left, int top, int right, int bottom) {
+  const QRect area = QRect(left, top, right - left, bottom - top) & image_.rect();
+  if (area.isEmpty()) {
+    return;
+  }
+  const bool first = changes_.isEmpty();
+  changes_ |= area;
+  if (first && OnChange) {
+    OnChange();
   }
 }

@@ -1,5 +1,6 @@
-// A kept drawing surface: shapes are drawn into an image that outlives any
-// repaint, and every operation reports the area it changed.
+// A kept drawing surface at the screen's resolution: shapes are drawn into
+// an image that outlives any repaint, and the area they changed is gathered
+// until the owner takes it.
 #pragma once
 
 #include <functional>
@@ -9,8 +10,10 @@
 #include <QRect>
 
 #include "platform/color.h"
+#include "platform/device_scale.h"
+#include "platform/ellipse_rows.h"
 
-// Outlines and lines: always one pixel wide, never antialiased.
+// Outlines and lines: always one logical pixel wide, never antialiased.
 struct TPen {
   TColor Color = clBlack;
 };
@@ -22,20 +25,27 @@ struct TBrush {
 
 class TCanvas {
 public:
-  // A surface of that size, transparent everywhere until something is drawn.
-  TCanvas(int width, int height);
+  // A surface of that size in logical pixels, kept at `devicePixelRatio`
+  // device pixels per logical pixel; transparent everywhere until something
+  // is drawn.
+  TCanvas(int width, int height, double devicePixelRatio = 1);
 
   TPen Pen;
   TBrush Brush;
 
-  // Boxes are end-exclusive: (left, top) is inside, (right, bottom) is
-  // outside. A box with right <= left or bottom <= top draws nothing.
+  // Coordinates are logical pixels. Boxes are end-exclusive: (left, top) is
+  // inside, (right, bottom) is outside. A box with right <= left or bottom <=
+  // top draws nothing. Every shape lands on whole device pixels with exact
+  // colours (see TDeviceScale); outlines and lines are Scale().Stroke()
+  // device pixels thick.
 
   // The box's outermost pixels in the pen colour, everything inside them in
   // the brush colour.
   void Rectangle(int left, int top, int right, int bottom);
   // The ellipse inscribed in the box, touching each of its sides: outline in
-  // the pen colour, inside in the brush colour.
+  // the pen colour, inside in the brush colour. Drawn at device resolution
+  // from its size alone, so every ellipse of one size has one shape; it
+  // starts at the box's first device pixel and is the box's size scaled.
   void Ellipse(int left, int top, int right, int bottom);
 
   // Sets the pen position without drawing.
@@ -46,16 +56,32 @@ public:
   void LineTo(int x, int y);
   QPoint PenPos() const { return penPos_; }
 
-  // Everything drawn so far, ARGB32_Premultiplied, transparent elsewhere.
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  const TDeviceScale& Scale() const { return scale_; }
+  // Drops the picture and keeps the surface at a new ratio from now on:
+  // transparent again; pen, brush and pen position stay.
+  void SetDevicePixelRatio(double ratio);
+
+  // Everything drawn so far in device pixels, ARGB32_Premultiplied,
+  // transparent elsewhere; its devicePixelRatio() is the ratio.
   const QImage& Image() const { return image_; }
 
-  // Called after each operation that touched the surface, with an area that
-  // covers every pixel it changed (the form repaints just that area).
-  std::function<void(const QRect&)> OnChange;
+  // The logical area that holds every pixel changed since the last call
+  // (empty when nothing changed), and starts gathering anew.
+  QRect TakeChanges();
+  // Called by the first change after TakeChanges() (or since the surface
+  // was made), so that the owner can take them all at once later.
+  std::function<void()> OnChange;
 
 private:
-  void Changed(const QRect& area);
+  void Changed(int left, int top, int right, int bottom);
 
+  int width_;
+  int height_;
+  TDeviceScale scale_;
   QImage image_;
   QPoint penPos_;
+  QRect changes_; // device pixels
+  TEllipseRows ellipses_;
 };

@@ -15,6 +15,11 @@ inline QColor ToQColor(TColor color) {
   return QColor(color.R, color.G, color.B);
 }
 
+// The same colour as an opaque pixel value.
+inline QRgb ToQRgb(TColor color) {
+  return qRgb(color.R, color.G, color.B);
+}
+
 inline constexpr TColor clSkyBlue{166, 202, 240};
 inline constexpr TColor clWhite{255, 255, 255};
 inline constexpr TColor clBlack{0, 0, 0};

@@ -1,8 +1,13 @@
 // The form's window, its painted client area and its click rule.
 #include "platform/form.h"
 
+#include <array>
+#include <cstddef>
+#include <new>
 #include <utility>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -13,6 +18,51 @@
 
 #include "platform/menu.h"
 
+namespace {
+
+// Asks a client area to hand its canvas's changes to Qt once the handler
+// that made them has returned. Qt deletes posted events; these come from a
+// few slots of their own, so that a drawing handler allocates nothing.
+class TRepaintRequest final : public QEvent {
+public:
+  TRepaintRequest() : QEvent(Type()) {}
+
+  static QEvent::Type Type() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+  }
+
+  static void* operator new(std::size_t size) {
+    for (std::size_t i = 0; i < Slots.size(); ++i) {
+      if (size <= sizeof(TSlot) && !InUse[i]) {
+        InUse[i] = true;
+        return &Slots[i];
+      }
+    }
+    return ::operator new(size);
+  }
+
+  static void operator delete(void* slot, std::size_t size) noexcept {
+    for (std::size_t i = 0; i < Slots.size(); ++i) {
+      if (slot == &Slots[i]) {
+        InUse[i] = false;
+        return;
+      }
+    }
+    ::operator delete(slot, size);
+  }
+
+private:
+  // One request is pending per form at most, and a program has few forms.
+  struct alignas(std::max_align_t) TSlot {
+    std::byte Bytes[64];
+  };
+  static inline std::array<TSlot, 8> Slots{};
+  static inline std::array<bool, 8> InUse{};
+};
+
+} // namespace
+
 class TForm::ClientArea : public QWidget {
 public:
   ClientArea(TForm& form, QWidget* parent) : QWidget(parent), form_(form) {
@@ -20,12 +70,33 @@ public:
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
 
+  // Called on the first canvas change after the last repaint request.
+  void RequestRepaint() {
+    if (!std::exchange(repaintRequested_, true)) {
+      QCoreApplication::postEvent(this, new TRepaintRequest);
+    }
+  }
+
 protected:
+  bool event(QEvent* event) override {
+    if (event->type() == TRepaintRequest::Type()) {
+      repaintRequested_ = false;
+      update(form_.canvas_.TakeChanges());
+      return true;
+    }
+    if (event->type() == QEvent::ScreenChangeInternal) {
+      form_.FollowDevicePixelRatio();
+    }
+    return QWidget::event(event);
+  }
+
   void paintEvent(QPaintEvent* event) override {
-    const QRect area = event->rect();
+    form_.FollowDevicePixelRatio();
     QPainter painter(this);
-    painter.fillRect(area, ToQColor(form_.color_));
-    painter.drawImage(area.topLeft(), form_.canvas_.Image(), area);
+    painter.fillRect(event->rect(), ToQColor(form_.color_));
+    // The whole picture, clipped to what needs painting, so that its device
+    // pixels land in the same place whatever part is repainted.
+    painter.drawImage(QPointF(0, 0), form_.canvas_.Image());
   }
 
   // A click counts on release, and only if the press came here too.
@@ -39,9 +110,14 @@ protected:
     if (event->button() != Qt::LeftButton || !std::exchange(pressed_, false)) {
       return;
     }
-    const QPoint at = event->position().toPoint();
-    if (rect().contains(at) && form_.OnClick) {
-      form_.OnClick(at.x(), at.y());
+    // The logical pixel drawn under the pointer: at fractional ratios the
+    // position falls between logical pixels, and plain rounding could pick
+    // the neighbour of the one shown there.
+    const TDeviceScale& scale = form_.canvas_.Scale();
+    const int x = scale.Logical(scale.DeviceAt(event->position().x()));
+    const int y = scale.Logical(scale.DeviceAt(event->position().y()));
+    if (rect().contains(x, y) && form_.OnClick) {
+      form_.OnClick(x, y);
     }
   }
 
@@ -51,6 +127,7 @@ protected:
 private:
   TForm& form_;
   bool pressed_ = false;
+  bool repaintRequested_ = false;
 };
 
 TForm::TForm()
@@ -67,8 +144,8 @@ void TForm::SetCaption(const QString& caption) {
 }
 
 void TForm::SetClientSize(int width, int height) {
-  canvas_ = TCanvas(width, height);
-  canvas_.OnChange = [client = client_](const QRect& area) { client->update(area); };
+  canvas_ = TCanvas(width, height, client_->devicePixelRatio());
+  canvas_.OnChange = [client = client_] { client->RequestRepaint(); };
   client_->setFixedSize(width, height);
   client_->update();
 }
@@ -92,4 +169,17 @@ QWidget* TForm::Window() const {
 
 QWidget* TForm::Client() const {
   return client_;
+}
+
+void TForm::FollowDevicePixelRatio() {
+  if (TDeviceScale(client_->devicePixelRatio()) == canvas_.Scale()) {
+    return;
+  }
+  canvas_.SetDevicePixelRatio(client_->devicePixelRatio());
+  if (OnRedraw) {
+    OnRedraw();
+  }
+  // Everything is repainted anyway.
+  canvas_.TakeChanges();
+  client_->update();
 }

@@ -34,15 +34,23 @@ public:
   // The menu bar, above the client area; the window owns the bar from now on.
   void SetMenu(TMainMenu& menu);
 
-  // The kept drawing surface in client coordinates. Shown over the
-  // background; each operation repaints its area as soon as the event loop
-  // runs, and the picture comes back whenever the window is exposed again.
+  // The kept drawing surface in client coordinates, at the device pixel
+  // ratio of the window's screen. Shown over the background; what a handler
+  // draws reaches the screen as one repaint of the changed area once the
+  // handler has returned, and the picture comes back whenever the window is
+  // exposed again.
   TCanvas& Canvas() { return canvas_; }
 
   // A left click on the client area: pressed inside it and released inside
-  // it, reported on the release at the release position. The second click of
-  // a double click is not a click.
+  // it, reported on the release at the logical pixel that holds the device
+  // pixel under the pointer. The second click of a double click is not a
+  // click.
   std::function<void(int x, int y)> OnClick;
+  // The window is now on a screen of another device pixel ratio (or the
+  // ratio changed): the canvas has been made anew, blank at the new
+  // resolution with its pen and brush kept, and whatever it showed must be
+  // drawn again.
+  std::function<void()> OnRedraw;
 
   void Show();
 
@@ -53,6 +61,10 @@ public:
 
 private:
   class ClientArea;
+
+  // Makes the canvas anew when the client area's device pixel ratio differs
+  // from the canvas's, and asks for the picture again.
+  void FollowDevicePixelRatio();
 
   // Declared before the window, so the window, whose painting reads them, goes first.
   TCanvas canvas_{0, 0};

@@ -14,7 +14,9 @@ constexpr int ClientHeight = 545;
 constexpr int FirstInterval = 1000; // the timer's interval when the window is created
 constexpr int RunInterval = 500;
 
-TFont GenerationFont(bool italic) { return TFont{"Times New Roman", 20, italic}; }
+TFont GenerationFont(bool italic) {
+  return TFont{"Times New Roman", 20, italic};
+}
 
 } // namespace
 
@@ -24,6 +26,7 @@ TForm1::TForm1() {
   SetColor(clSkyBlue);
   SetMenu(MainMenu1);
   OnClick = [this](std::int32_t x, std::int32_t y) { FormClick(x, y); };
+  OnRedraw = [this] { FormRedraw(); };
 
   N1.OnClick = [this] { N1Click(); };
   N2.OnClick = [this] { N2Click(); };
@@ -51,9 +54,13 @@ void TForm1::N1Click() {
   }
 }
 
-void TForm1::N2Click() { Timer1.SetEnabled(false); }
+void TForm1::N2Click() {
+  Timer1.SetEnabled(false);
+}
 
-void TForm1::N3Click() { Timer1.SetEnabled(true); }
+void TForm1::N3Click() {
+  Timer1.SetEnabled(true);
+}
 
 void TForm1::N4Click() {
   if (!FieldDrawn) {
@@ -67,9 +74,13 @@ void TForm1::N5Click() {
   LayOutField();
 }
 
-void TForm1::N7Click() { EditMode = ckBacterium; }
+void TForm1::N7Click() {
+  EditMode = ckBacterium;
+}
 
-void TForm1::N8Click() { EditMode = ckVirus; }
+void TForm1::N8Click() {
+  EditMode = ckVirus;
+}
 
 void TForm1::Timer1Timer() {
   if (!FieldReady || !Running) {
@@ -86,6 +97,20 @@ void TForm1::FormClick(std::int32_t x, std::int32_t y) {
   }
   if (const auto cell = CellAtClientPoint(x, y)) {
     EditCell(World, Painter, cell->Col, cell->Row, EditMode);
+  }
+}
+
+void TForm1::FormRedraw() {
+  if (!FieldReady) {
+    return;
+  }
+  Painter.DrawEmptyField();
+  for (std::int32_t col = 0; col < ColCount; ++col) {
+    for (std::int32_t row = 0; row < RowCount; ++row) {
+      if (World.MarkGrid(col, row) != 0) {
+        Painter.DrawCell(col, row);
+      }
+    }
   }
 }
 

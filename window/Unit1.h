@@ -56,6 +56,9 @@ public:
   void Timer1Timer();
   // A left click released at client point (x, y).
   void FormClick(std::int32_t x, std::int32_t y);
+  // The window's picture was lost to a new screen resolution: the field, if
+  // it was laid out, is drawn again as the world holds it.
+  void FormRedraw();
 
 private:
   // An empty field, an empty world, the timer stopped, no number shown.

@@ -198,16 +198,14 @@ void CanvasTest::reportsChangedArea() {
   QFETCH(QRect, limit);
 
   TCanvas canvas(677, 530);
-  QRect reported;
   int reports = 0;
-  canvas.OnChange = [&](const QRect& area) {
-    reported = area;
-    ++reports;
-  };
+  canvas.OnChange = [&] { ++reports; };
   const QImage before = canvas.Image().copy();
   Draw(canvas, scene);
+  const QRect reported = canvas.TakeChanges();
 
   QCOMPARE(reports, 1);
+  QCOMPARE(canvas.TakeChanges(), QRect()); // taken, nothing new
   QRect changed;
   for (int y = 0; y < before.height(); ++y) {
     for (int x = 0; x < before.width(); ++x) {
@@ -224,10 +222,11 @@ void CanvasTest::reportsChangedArea() {
 void CanvasTest::emptyBoxDrawsNothing() {
   TCanvas canvas(50, 50);
   int reports = 0;
-  canvas.OnChange = [&](const QRect&) { ++reports; };
+  canvas.OnChange = [&] { ++reports; };
   canvas.Rectangle(10, 10, 10, 20);
   canvas.Ellipse(10, 20, 20, 10);
   QCOMPARE(reports, 0);
+  QCOMPARE(canvas.TakeChanges(), QRect());
   QImage blank(50, 50, QImage::Format_ARGB32_Premultiplied);
   blank.fill(Qt::transparent);
   QCOMPARE(canvas.Image(), blank);
