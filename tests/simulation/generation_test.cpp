@@ -2,9 +2,9 @@
 // after each generation, in which order cells are repainted, and that the
 // world stays sound over long random runs.
 #include <gtest/gtest.h>
-#include <random>
 
 #include "invariants.h"
+#include "random_world.h"
 #include "recording_painter.h"
 #include "simulation/generation.h"
 #include "simulation/random.h"
@@ -95,7 +95,30 @@ INSTANTIATE_TEST_SUITE_P(
         TrajectoryCase{"InfectedBacteriumWithFourNeighboursIsReborn",
                        {7, 8},
                        {".BB.", ".BB.", ".B.V"},
-                       {{".BB.", "BBB.", ".BBV"}}}),
+                       {{".BB.", "BBB.", ".BBV"}}},
+        // The virus takes (9,9), whose five bacterial neighbours are one too
+        // many to win it back; (9,7), (7,9), (10,9) and (9,10) are born.
+        TrajectoryCase{"InfectedBacteriumWithFiveNeighboursStaysAVirus",
+                       {7, 7},
+                       {".....", ".BBB.", ".BB..", ".B.V.", "....."},
+                       {{"..B..", ".BBB.", "BBVB.", ".BBV.", "....."}}},
+        // The virus steps into empty (9,9), which had three bacterial
+        // neighbours when the generation began: a bacterium is born over it.
+        TrajectoryCase{"BirthOverAVirusThatMovedIn",
+                       {7, 8},
+                       {".B..", ".B..", ".B.V"},
+                       {{".B..", "BBB.", ".B.."}}},
+        // (1,6) infects (0,5) first; (31,6) then steps right over the edge
+        // onto the same bacterium, which the snapshot still holds.
+        TrajectoryCase{"TwoVirusesInfectOneBacterium", {31, 5}, {".B.", "V.V"}, {{".V.", "V.V"}}},
+        TrajectoryCase{"BirthsAcrossTheLeftAndRightEdges",
+                       {29, 3},
+                       {"....", "..B.", "..B.", "..B.", "...."},
+                       {{"....", "..B.", ".BBB", "..B.", "...."}}},
+        TrajectoryCase{"BirthsAcrossTheTopAndBottomEdges",
+                       {3, 22},
+                       {".....", ".....", ".BBB.", "....."},
+                       {{".....", "..B..", ".BBB.", "..B.."}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct PaintOrderCase {
@@ -152,15 +175,7 @@ public:
 };
 
 TEST_F(FromProgramStart, DenseRandomFieldStaysSoundAndPainted) {
-  std::mt19937 layout(2024);
-  std::uniform_int_distribution<std::int32_t> kind(ckEmpty, ckVirus);
-  TWorld world;
-  for (std::int32_t col = 0; col < ColCount; ++col) {
-    for (std::int32_t row = 0; row < RowCount; ++row) {
-      world.KindGrid(col, row) = kind(layout);
-      world.MarkGrid(col, row) = world.KindGrid(col, row) == ckEmpty ? 0 : 1;
-    }
-  }
+  TWorld world = RandomWorld(2024, 33, 33);
   TMirrorPainter painter(world);
   for (std::int32_t g = 1; g <= 3000; ++g) {
     StepGeneration(world, painter);
