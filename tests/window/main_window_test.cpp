@@ -1,10 +1,16 @@
 // The main window on the offscreen platform: the commands in any order, the
 // timer's pacing, clicks on the field, and the picture following the world.
+#include <clocale>
+
 #include <QAction>
+#include <QByteArray>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "field_picture.h"
@@ -147,6 +153,43 @@ private slots:
     if (fieldReady) {
       QCOMPARE(FieldPictureOnImage(form->Canvas().Image()), FieldPicture(form->World));
     }
+  }
+
+  // The number is plain digits from 1000 on, in the number's own font,
+  // whatever the locale; Russian would group 1000 as "1 000". The slot sets
+  // Russian as Qt's default locale itself, and ctest runs it once more with
+  // the whole process under LC_ALL=ru_RU.UTF-8 (main_window_test_ru_RU).
+  void generationNumberIsPlainDigits_data() {
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("thousand") << 1000 << "1000";
+    QTest::newRow("five digits") << 12345 << "12345";
+  }
+  void generationNumberIsPlainDigits() {
+    QFETCH(int, ticks);
+    QFETCH(QString, number);
+    // A locale the C library lacks falls back to C.UTF-8, and a run "under"
+    // it would prove nothing.
+    if (const QByteArray asked = qgetenv("LC_ALL"); !asked.isEmpty()) {
+      QCOMPARE(QByteArray(std::setlocale(LC_NUMERIC, nullptr)), asked);
+      QCOMPARE(QLocale::system().name(), QLocale(QString::fromLatin1(asked)).name());
+    }
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+
+    auto form = StartProgram();
+    Do(*form, "setpoints");
+    Do(*form, "start");
+    for (int tick = 0; tick < ticks; ++tick) {
+      Do(*form, "tick");
+    }
+    const QLabel* shown = form->Labelpok.Widget();
+    QCOMPARE(shown->text(), number);
+    const QFontInfo font(shown->font());
+    QCOMPARE(font.family(), QString("Liberation Serif")); // Times New Roman on this system
+    QCOMPARE(font.pixelSize(), 20);
+    QVERIFY(!font.italic());
   }
 
   void setPointsLaysOutWhenItsMenuOpens() {
