@@ -20,8 +20,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps (dpkg-dev) finds the libraries the binary links to: Qt 6
 # Core, Gui and Widgets, the C and C++ runtimes. The X11 platform plugin
 # comes with libqt6gui6; the menu's Liberation Sans and the number's Times
-# New Roman (Liberation Serif) with fonts-liberation2.
+# New Roman (Liberation Serif) with fonts-liberation2. The window icon, an
+# SVG, is drawn by Qt's SVG plugins (libqt6svg6), which no binary links to.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6, libqt6svg6, fonts-liberation2")
 
 include(CPack)

@@ -1,18 +1,21 @@
-// Starting Qt with a plain message when there is no display, and running the
-// main form.
+// Starting Qt on the program's name alone, saying plainly why it could not
+// start, and running the main form.
 #include "platform/application.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QIcon>
 
 namespace {
 
-// What Qt says while it starts, held back: on failure it would be a page of
-// plugin advice, on success it is passed on afterwards.
+// What Qt says while it starts, held back: on failure it is what the one
+// line about the display is made from, on success it is passed on
+// afterwards.
 struct HeldMessage {
   QtMsgType type;
   std::string file, function, category;
@@ -23,30 +26,105 @@ struct HeldMessage {
 std::vector<HeldMessage> held;
 std::string programName;
 
-void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (type == QtFatalMsg) {
-    // Qt gives up only when no platform plugin could start, that is when
-    // there is no display to talk to.
-    std::fprintf(stderr, "%s: cannot connect to a display (is DISPLAY set?)\n",
-                 programName.c_str());
-    std::_Exit(1);
-  }
-  held.push_back({type, context.file ? context.file : "", context.function ? context.function : "",
-                  context.category ? context.category : "", context.line, text});
+enum class TDisplayKind { X11, Wayland };
+
+// How a platform plugin reports that its display did not answer. Qt then
+// tries the next plugin it was asked for, if any, and gives up with a fatal
+// message after the last.
+struct TDisplayReport {
+  TDisplayKind kind;
+  const char* category; // nullptr for any
+  const char* textStart;
+};
+
+constexpr TDisplayReport DisplayReports[] = {
+    {TDisplayKind::X11, "qt.qpa.xcb", "could not connect to display"},
+    {TDisplayKind::Wayland, nullptr, "Failed to create wl_display"},
+};
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
 }
 
-std::string BaseName(const char* path) {
-  const std::string name = path ? path : "";
-  const auto slash = name.find_last_of('/');
-  return slash == std::string::npos ? name : name.substr(slash + 1);
+// The display of that kind that was tried, by the name a user can look up.
+std::string Tried(TDisplayKind kind) {
+  if (kind == TDisplayKind::X11) {
+    const std::string display = Variable("DISPLAY");
+    return display.empty() ? "an X display (DISPLAY is not set)" : "X display " + display;
+  }
+  const std::string display = Variable("WAYLAND_DISPLAY");
+  // Without the variable, libwayland tries wayland-0.
+  return "Wayland display " + (display.empty() ? std::string("wayland-0") : display);
+}
+
+// The kinds of display the held messages report unreachable, in the order
+// Qt tried them.
+std::vector<TDisplayKind> UnreachedDisplays() {
+  std::vector<TDisplayKind> kinds;
+  for (const HeldMessage& message : held) {
+    for (const TDisplayReport& report : DisplayReports) {
+      const bool matches = (!report.category || message.category == report.category) &&
+                           message.text.startsWith(QLatin1String(report.textStart));
+      if (matches && std::find(kinds.begin(), kinds.end(), report.kind) == kinds.end()) {
+        kinds.push_back(report.kind);
+      }
+    }
+  }
+  return kinds;
+}
+
+std::string NoDisplayLine(const std::vector<TDisplayKind>& unreached) {
+  if (Variable("DISPLAY").empty() && Variable("WAYLAND_DISPLAY").empty()) {
+    return "cannot connect to a display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+  }
+  std::string line = "cannot connect to ";
+  for (std::size_t i = 0; i < unreached.size(); ++i) {
+    line += (i > 0 ? " or to " : "") + Tried(unreached[i]);
+  }
+  return line;
+}
+
+// Qt could not start: says why, on the terms of TApplication's contract.
+[[noreturn]] void GiveUp() {
+  const std::vector<TDisplayKind> unreached = UnreachedDisplays();
+  if (!unreached.empty()) {
+    std::fprintf(stderr, "%s: %s\n", programName.c_str(), NoDisplayLine(unreached).c_str());
+  } else {
+    // Formatted and written the way Qt's own handler does it.
+    for (const HeldMessage& message : held) {
+      const QMessageLogContext context(message.file.c_str(), message.line, message.function.c_str(),
+                                       message.category.c_str());
+      const QString text = qFormatLogMessage(message.type, context, message.text);
+      std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    }
+  }
+  std::fflush(stderr);
+  // Not Qt's abort: a failed start is no crash and leaves no core.
+  std::_Exit(1);
+}
+
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  held.push_back({type, context.file ? context.file : "", context.function ? context.function : "",
+                  context.category ? context.category : "", context.line, text});
+  // Qt gives up only when no platform plugin could start.
+  if (type == QtFatalMsg) {
+    GiveUp();
+  }
+}
+
+std::string BaseName(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace
 
-TApplication::TApplication(int& argc, char** argv) {
-  programName = BaseName(argc > 0 ? argv[0] : nullptr);
+TApplication::TApplication(int argc, char** argv) : qtProgram_(argc > 0 && argv[0] ? argv[0] : "") {
+  programName = BaseName(qtProgram_);
+  qtArgv_[0] = qtProgram_.data();
   const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
-  app_ = std::make_unique<QApplication>(argc, argv);
+  app_ = std::make_unique<QApplication>(qtArgc_, qtArgv_);
   qInstallMessageHandler(previous);
   for (const HeldMessage& message : held) {
     const QMessageLogContext context(message.file.c_str(), message.line, message.function.c_str(),
@@ -57,6 +135,14 @@ TApplication::TApplication(int& argc, char** argv) {
 }
 
 TApplication::~TApplication() = default;
+
+void TApplication::SetDesktopFileName(const QString& id) {
+  QGuiApplication::setDesktopFileName(id);
+}
+
+void TApplication::SetIcon(const QString& path) {
+  QApplication::setWindowIcon(QIcon(path));
+}
 
 int TApplication::Run() {
   if (forms_.empty()) {

@@ -1,9 +1,13 @@
-// The program's Qt application: its forms and its message loop.
+// The program's Qt application: its forms, its icon and desktop entry, and
+// its message loop.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
+
+#include <QString>
 
 #include "platform/form.h"
 
@@ -11,14 +15,36 @@ class QApplication;
 
 class TApplication {
 public:
-  // Sets up Qt. Without a display to connect to it prints one line to stderr,
-  // "<program>: cannot connect to a display (is DISPLAY set?)", and exits with
-  // status 1 instead of aborting with Qt's own messages.
-  TApplication(int& argc, char** argv);
+  // Sets up Qt. Of the command line only the program's name is read (for
+  // messages and the X11 WM_CLASS); every argument, Qt's own options such as
+  // -reverse, -style or -platform among them, is ignored. The environment
+  // (QT_QPA_PLATFORM, DISPLAY, QT_SCALE_FACTOR, ...) still acts.
+  //
+  // When Qt cannot start, the program exits with status 1, without a core:
+  // - if no display could be reached, after one line on stderr naming what
+  //   was tried, "<program>: cannot connect to X display :5" (or "Wayland
+  //   display wayland-1", or both), or "<program>: cannot connect to a
+  //   display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+  // - otherwise (say, no such platform plugin) after Qt's own messages, as
+  //   Qt would have written them.
+  // Nothing else is printed then. Qt's messages from a start that succeeds
+  // are passed on as usual.
+  TApplication(int argc, char** argv);
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
   // Destroys the forms, then Qt.
   ~TApplication();
+
+  // The id of the program's desktop entry (its file name without
+  // ".desktop"). On Wayland it becomes the windows' app id, by which the
+  // desktop finds the entry's name and icon; on X11 the desktop goes by
+  // WM_CLASS instead. Takes effect for windows shown afterwards: set it
+  // before Run.
+  void SetDesktopFileName(const QString& id);
+  // The icon of every window of the program, from a file or a Qt resource
+  // path. An SVG needs Qt's SVG plugins at run time (libqt6svg6); without
+  // them the windows have no icon.
+  void SetIcon(const QString& path);
 
   // Creates a form owned by the application; the first one is the main form.
   template <class TF>
@@ -36,6 +62,11 @@ public:
   int Run();
 
 private:
+  // The command line Qt sees: the program's name alone. Qt keeps referring
+  // to it, so it is declared before app_ and outlives it.
+  std::string qtProgram_;
+  int qtArgc_ = 1;
+  char* qtArgv_[2] = {nullptr, nullptr};
   std::unique_ptr<QApplication> app_;
   // After app_, so the forms go before Qt does.
   std::vector<std::unique_ptr<TForm>> forms_;

@@ -1,8 +1,9 @@
 # Shared by the scripts: install Debian packages that are missing, and
 # configure and build one build tree. Sourced, not run.
 
-# The packages every script needs to build the whole tree.
-BUILD_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev fonts-liberation2)
+# The packages every script needs to build the whole tree and run the
+# program; libqt6svg6 brings Qt's SVG plugins, which draw its window icon.
+BUILD_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev fonts-liberation2 libqt6svg6)
 
 # Installs those of the named packages that are not installed yet; runs
 # apt-get update first, and only when something is missing.
