@@ -47,6 +47,30 @@ void TCanvas::SetDevicePixelRatio(double ratio) {
   image_.setDevicePixelRatio(scale_.Ratio());
   image_.fill(Qt::transparent);
   changes_ = QRect();
+  columnShows_.resize(image_.width());
+  rowShows_.resize(image_.height());
+  for (int x = 0; x < image_.width(); ++x) {
+    columnShows_[x] = scale_.Logical(x);
+  }
+  for (int y = 0; y < image_.height(); ++y) {
+    rowShows_[y] = scale_.Logical(y);
+  }
+}
+
+QPoint TCanvas::LogicalAt(int deviceX, int deviceY) const {
+  const bool inColumns = deviceX >= 0 && deviceX < image_.width();
+  const bool inRows = deviceY >= 0 && deviceY < image_.height();
+  return {inColumns ? columnShows_[deviceX] : scale_.Logical(deviceX),
+          inRows ? rowShows_[deviceY] : scale_.Logical(deviceY)};
+}
+
+void TCanvas::LineLeaves(std::vector<int>& shows, const TDeviceScale& scale, int logical, int from,
+                         int to) {
+  const int size = static_cast<int>(shows.size());
+  for (int d = std::max(scale.Device(logical), 0); d < std::min(scale.Device(logical + 1), size);
+       ++d) {
+    shows[d] = d < from ? logical - 1 : (d >= to ? logical + 1 : logical);
+  }
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
@@ -61,6 +85,13 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
   const TPixels pixels(image_);
   pixels.Fill(x0, y0, x1, y1, ToQRgb(Pen.Color));
   pixels.Fill(x0 + stroke, y0 + stroke, x1 - stroke, y1 - stroke, ToQRgb(Brush.Color));
+  if (right - left > 2 && bottom - top > 2) {
+    // The first edges start their logical pixels, the last ones end theirs.
+    LineLeaves(columnShows_, scale_, left, x0, x0 + stroke);
+    LineLeaves(columnShows_, scale_, right - 1, x1 - stroke, x1);
+    LineLeaves(rowShows_, scale_, top, y0, y0 + stroke);
+    LineLeaves(rowShows_, scale_, bottom - 1, y1 - stroke, y1);
+  }
   Changed(x0, y0, x1, y1);
 }
 
@@ -135,6 +166,11 @@ void TCanvas::LineTo(int x, int y) {
       error += dx;
       at.ry() += stepY;
     }
+  }
+  if (dy == 0) {
+    LineLeaves(rowShows_, scale_, y, scale_.Device(y), scale_.Device(y) + stroke);
+  } else if (dx == 0) {
+    LineLeaves(columnShows_, scale_, x, scale_.Device(x), scale_.Device(x) + stroke);
   }
   Changed(minX, minY, maxX, maxY);
 }

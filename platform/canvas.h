@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <QImage>
 #include <QPoint>
@@ -63,6 +64,14 @@ public:
   // transparent again; pen, brush and pen position stay.
   void SetDevicePixelRatio(double ratio);
 
+  // The logical pixel shown at a device pixel, for telling what a click
+  // hits: the logical pixel the device pixel lies in, except where a line or
+  // an outline is thinner than its logical pixel: the device pixels of that
+  // logical pixel which the line leaves show what lies beyond it, and count
+  // as the logical pixel on that side. Outside the surface, the logical
+  // pixel the device pixel lies in.
+  QPoint LogicalAt(int deviceX, int deviceY) const;
+
   // Everything drawn so far in device pixels, ARGB32_Premultiplied,
   // transparent elsewhere; its devicePixelRatio() is the ratio.
   const QImage& Image() const { return image_; }
@@ -76,6 +85,11 @@ public:
 
 private:
   void Changed(int left, int top, int right, int bottom);
+  // A line at logical pixel `logical` that covers device pixels `from` to
+  // `to` (exclusive) of it: the rest of that logical pixel shows its
+  // neighbour on the side it lies.
+  static void LineLeaves(std::vector<int>& shows, const TDeviceScale& scale, int logical, int from,
+                         int to);
 
   int width_;
   int height_;
@@ -83,5 +97,7 @@ private:
   QImage image_;
   QPoint penPos_;
   QRect changes_; // device pixels
+  // The logical column shown in each device column, and the row in each row.
+  std::vector<int> columnShows_, rowShows_;
   TEllipseRows ellipses_;
 };

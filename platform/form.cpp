@@ -113,11 +113,11 @@ protected:
     // The logical pixel drawn under the pointer: at fractional ratios the
     // position falls between logical pixels, and plain rounding could pick
     // the neighbour of the one shown there.
-    const TDeviceScale& scale = form_.canvas_.Scale();
-    const int x = scale.Logical(scale.DeviceAt(event->position().x()));
-    const int y = scale.Logical(scale.DeviceAt(event->position().y()));
-    if (rect().contains(x, y) && form_.OnClick) {
-      form_.OnClick(x, y);
+    const TCanvas& canvas = form_.canvas_;
+    const QPoint at = canvas.LogicalAt(canvas.Scale().DeviceAt(event->position().x()),
+                                       canvas.Scale().DeviceAt(event->position().y()));
+    if (rect().contains(at) && form_.OnClick) {
+      form_.OnClick(at.x(), at.y());
     }
   }
 

@@ -1,8 +1,12 @@
 // Reading the field back from pixels.
 #include "field_picture.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QColor>
 
+#include "platform/device_scale.h"
 #include "window/field_geometry.h"
 
 namespace {
@@ -24,18 +28,20 @@ char LetterOfColour(QRgb pixel) {
 }
 
 QString At(const char* what, int x, int y) {
-  return QString("%1 at (%2, %3)").arg(what).arg(x).arg(y);
+  return QString("%1 at device (%2, %3)").arg(what).arg(x).arg(y);
 }
 
 } // namespace
 
 TPicture FieldPictureOnImage(const QImage& image) {
+  const TDeviceScale scale(image.devicePixelRatio());
   TPicture picture;
   for (std::int32_t row = 0; row < RowCount; ++row) {
     std::string line;
     for (std::int32_t col = 0; col < ColCount; ++col) {
       const TBox box = DiscBox(col, row);
-      line += LetterOfColour(image.pixel((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2));
+      line += LetterOfColour(image.pixel(scale.Device((box.Left + box.Right) / 2),
+                                         scale.Device((box.Top + box.Bottom) / 2)));
     }
     picture.push_back(line);
   }
@@ -43,29 +49,78 @@ TPicture FieldPictureOnImage(const QImage& image) {
 }
 
 QString GridDefect(const QImage& image) {
-  // Read rows directly: this runs after every step of long randomized tests.
+  // Read rows directly and only near the lines: this runs after every step
+  // of long randomized tests.
   const QImage rgb = image.depth() == 32 ? image : image.convertToFormat(QImage::Format_ARGB32);
+  const TDeviceScale scale(image.devicePixelRatio());
+  const int stroke = scale.Stroke();
   constexpr QRgb black = 0xFF000000;
   const auto row = [&](int y) { return reinterpret_cast<const QRgb*>(rgb.constScanLine(y)); };
-  for (int y = FieldTop; y < FieldBottom; ++y) {
+  const int left = scale.Device(FieldLeft), right = scale.Device(FieldRight);
+  const int top = scale.Device(FieldTop), bottom = scale.Device(FieldBottom);
+  // Where each line starts in device pixels: the grid lines at the first
+  // device pixel of their logical pixel, the right and bottom outline ending
+  // on the field's last device pixel. Each is `stroke` pixels thick.
+  std::vector<int> columns, rows;
+  for (int col = 0; col < ColCount; ++col) {
+    columns.push_back(scale.Device(FieldLeft + CellSize * col));
+  }
+  columns.push_back(right - stroke);
+  for (int r = 0; r < RowCount; ++r) {
+    rows.push_back(scale.Device(FieldTop + CellSize * r));
+  }
+  rows.push_back(bottom - stroke);
+  std::vector<bool> lineRow(bottom + 1, false), lineColumn(right + 1, false);
+  for (const int x : columns) {
+    std::fill_n(lineColumn.begin() + x, stroke, true);
+  }
+  for (const int y : rows) {
+    std::fill_n(lineRow.begin() + y, stroke, true);
+  }
+
+  for (int y = top; y < bottom; ++y) {
     const QRgb* line = row(y);
-    const bool gridRow = (y - FieldTop) % CellSize == 0 || y == FieldBottom - 1;
-    for (int x = FieldLeft; x < FieldRight; x += gridRow ? 1 : CellSize) {
-      if (line[x] != black) {
-        return At(gridRow ? "horizontal grid line broken" : "vertical grid line broken", x, y);
+    if (lineRow[y]) {
+      for (int x = left; x < right; ++x) {
+        if (line[x] != black) {
+          return At("horizontal grid line broken", x, y);
+        }
+      }
+      continue;
+    }
+    for (const int x : columns) {
+      for (int k = 0; k < stroke; ++k) {
+        if (line[x + k] != black) {
+          return At("vertical grid line broken", x + k, y);
+        }
+      }
+      for (const int beside : {x - 1, x + stroke}) {
+        if (beside >= left && beside < right && !lineColumn[beside] && line[beside] == black) {
+          return At("vertical grid line too thick", beside, y);
+        }
       }
     }
-    if (line[FieldRight - 1] != black) {
-      return At("right outline broken", FieldRight - 1, y);
-    }
-    if (line[FieldRight] == black) {
-      return At("field drawn past its right edge", FieldRight, y);
+    if (line[right] == black) {
+      return At("field drawn past its right edge", right, y);
     }
   }
-  const QRgb* below = row(FieldBottom);
-  for (int x = FieldLeft; x < FieldRight; ++x) {
+  for (const int y : rows) {
+    for (const int beside : {y - 1, y + stroke}) {
+      if (beside < top || beside >= bottom || lineRow[beside]) {
+        continue;
+      }
+      const QRgb* line = row(beside);
+      for (int x = left; x < right; ++x) {
+        if (!lineColumn[x] && line[x] == black) {
+          return At("horizontal grid line too thick", x, beside);
+        }
+      }
+    }
+  }
+  const QRgb* below = row(bottom);
+  for (int x = left; x < right; ++x) {
     if (below[x] == black) {
-      return At("field drawn past its bottom edge", x, FieldBottom);
+      return At("field drawn past its bottom edge", x, bottom);
     }
   }
   return {};

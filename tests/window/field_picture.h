@@ -1,6 +1,7 @@
 // Reading the field back from pixels: which disc each cell shows, and
 // whether the grid is whole. Works on the kept surface and on a grab of the
-// window alike.
+// window alike, at any device pixel ratio: the image's own ratio says where
+// each logical pixel lies.
 #pragma once
 
 #include <QImage>
@@ -12,6 +13,7 @@
 // 'V' green, '.' white, '?' anything else.
 TPicture FieldPictureOnImage(const QImage& image);
 
-// Empty when the outline and all grid lines are black from end to end and
-// nothing of the field lies at x = 655 or y = 515; otherwise what is wrong.
+// Empty when the outline and all grid lines are black from end to end,
+// exactly one line thick with no black beside them, and nothing of the field
+// lies at x = 655 or y = 515; otherwise what is wrong, in device pixels.
 QString GridDefect(const QImage& image);
