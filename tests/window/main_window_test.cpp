@@ -168,10 +168,12 @@ private slots:
   void generationNumberIsPlainDigits() {
     QFETCH(int, ticks);
     QFETCH(QString, number);
-    // A locale the C library lacks falls back to C.UTF-8, and a run "under"
-    // it would prove nothing.
+    // The C library does not take a locale it lacks, and a run "under" it
+    // would prove nothing.
     if (const QByteArray asked = qgetenv("LC_ALL"); !asked.isEmpty()) {
-      QCOMPARE(QByteArray(std::setlocale(LC_NUMERIC, nullptr)), asked);
+      QVERIFY2(QByteArray(std::setlocale(LC_NUMERIC, nullptr)) == asked,
+               qPrintable("the C library has not taken LC_ALL=" + asked +
+                          "; is the locale generated? (scripts/test does it)"));
       QCOMPARE(QLocale::system().name(), QLocale(QString::fromLatin1(asked)).name());
     }
     const QLocale before;
