@@ -1,0 +1,97 @@
+// Heap allocations counted where they are made: under AddressSanitizer
+// through its allocation hook, elsewhere by standing in for the C library's
+// allocation functions and passing each call on to glibc's own.
+#include "heap_count.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
+
+namespace {
+
+std::atomic<int> counting{0};
+std::atomic<long> allocations{0};
+
+void Count() {
+  if (counting.load(std::memory_order_relaxed) > 0) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+  }
+}
+
+} // namespace
+
+THeapCount::THeapCount() : before_(allocations.load()) {
+  counting.fetch_add(1);
+}
+
+THeapCount::~THeapCount() {
+  counting.fetch_sub(1);
+}
+
+long THeapCount::Allocations() const {
+  return allocations.load() - before_;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+
+#include <sanitizer/allocator_interface.h>
+
+namespace {
+
+void OnAllocation(const volatile void*, std::size_t) {
+  Count();
+}
+
+const bool hooked = [] {
+  __sanitizer_install_malloc_and_free_hooks(OnAllocation, nullptr);
+  return true;
+}();
+
+} // namespace
+
+#else
+
+// glibc's own allocator, under the names it exports for this purpose.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* memory, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+
+void* malloc(std::size_t size) {
+  Count();
+  return __libc_malloc(size);
+}
+
+void* calloc(std::size_t count, std::size_t size) {
+  Count();
+  return __libc_calloc(count, size);
+}
+
+void* realloc(void* memory, std::size_t size) {
+  Count();
+  return __libc_realloc(memory, size);
+}
+
+void* memalign(std::size_t alignment, std::size_t size) {
+  Count();
+  return __libc_memalign(alignment, size);
+}
+
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+  Count();
+  return __libc_memalign(alignment, size);
+}
+
+int posix_memalign(void** memory, std::size_t alignment, std::size_t size) {
+  Count();
+  void* const got = __libc_memalign(alignment, size);
+  if (got == nullptr) {
+    return ENOMEM;
+  }
+  *memory = got;
+  return 0;
+}
+}
+
+#endif
