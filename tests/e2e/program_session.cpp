@@ -75,7 +75,9 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
       {"XDG_RUNTIME_DIR=" + runtime, "DBUS_SESSION_BUS_ADDRESS=disabled:"});
   program.StdoutPath = artifactDir_ + "/program.out";
   program.StderrPath = artifactDir_ + "/program.err";
-  program_ = std::make_unique<TProcess>(std::vector<std::string>{E2E_PROGRAM}, program);
+  std::vector<std::string> command{E2E_PROGRAM};
+  command.insert(command.end(), options.Arguments.begin(), options.Arguments.end());
+  program_ = std::make_unique<TProcess>(command, program);
 
   const auto windows = xdo_.WaitForWindows(
       "^Form1$", static_cast<int>(std::chrono::milliseconds(StartTimeout).count()));

@@ -26,6 +26,8 @@ enum class TKind { Bacteria, Viruses };
 struct TSessionOptions {
   // Runs openbox first, so the window gets a frame and a title bar.
   bool WindowManager = false;
+  // The program's command line after its name.
+  std::vector<std::string> Arguments;
 };
 
 using namespace std::chrono_literals;
