@@ -1,0 +1,236 @@
+// The real program's CPU per tick: the built bacteria-viruses on a private
+// Xvfb (the end-to-end tests' session), its field laid out with real clicks
+// through the menu and on the cells, then started. One field full of
+// bacteria and viruses, one laid out and left empty; each benchmark
+// iteration is one tick of the program, timed by the CPU time all its
+// threads used from the tick before to this one. Ticks are seen on the
+// screen, as the generation number changing. Prints Google Benchmark's
+// table, then the ratio full/empty with its goal.
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench_support.h"
+#include "figure_ratio.h"
+#include "program_session.h"
+#include "screen_reading.h"
+#include "simulation/world.h"
+
+#ifndef BENCH_ARTIFACT_DIR
+#error "BENCH_ARTIFACT_DIR must name the directory for the sessions' logs and screenshots"
+#endif
+
+namespace {
+
+// Within this many times the CPU per tick of the empty field.
+constexpr double Goal = 2;
+constexpr int TicksMeasured = 30;
+// Generations come 500 ms apart; seeing none for this long means one went
+// by unseen (or the program stopped).
+constexpr auto MissedTick = 800ms;
+constexpr auto TickTimeout = 5s;
+
+// The CPU time the program's threads have had so far, in nanoseconds: the
+// first field of each thread's schedstat. Nothing when it cannot be read.
+std::optional<std::uint64_t> ProgramCpuNanoseconds(pid_t pid) {
+  std::uint64_t total = 0;
+  std::error_code error;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    std::uint64_t onCpu = 0;
+    if (schedstat >> onCpu) {
+      total += onCpu;
+    }
+  }
+  if (error || total == 0) {
+    return std::nullopt;
+  }
+  return total;
+}
+
+// The pixels of the generation number's label.
+std::vector<TRgb> NumberPixels(const TImage& screen, TPoint client) {
+  std::vector<TRgb> pixels;
+  for (int y = NumberArea.Top; y < NumberArea.Bottom; ++y) {
+    for (int x = NumberArea.Left; x < NumberArea.Right; ++x) {
+      const TPoint at = OnScreen(client, x, y);
+      pixels.push_back(screen.At(at.X, at.Y));
+    }
+  }
+  return pixels;
+}
+
+// The cells of the field that `wanted` picks, in an order that keeps two
+// clicks in a row at least two cells apart, so that no two make a double
+// click: along each row the even columns, then the odd ones.
+template <class Pick>
+std::vector<TCell> ClickOrder(Pick wanted) {
+  std::vector<TCell> cells;
+  for (std::int32_t row = 0; row < RowCount; ++row) {
+    for (const std::int32_t first : {0, 1}) {
+      for (std::int32_t col = first; col < ColCount; col += 2) {
+        if (wanted(col, row)) {
+          cells.push_back({col, row});
+        }
+      }
+    }
+  }
+  return cells;
+}
+
+// Real left clicks (a press and a release) on the centres of the cells'
+// discs, in that order. One xdotool run moves and clicks along a whole row:
+// a run of its own per click, and xdotool's pause after a "click", would
+// make laying out a full field take minutes.
+void ClickCells(TProgramSession& session, const std::vector<TCell>& cells) {
+  const auto screenPoint = [&](const TCell& cell) {
+    const TPoint centre = DiscCentre(cell.Col, cell.Row);
+    return OnScreen(session.Client(), centre.X, centre.Y);
+  };
+  for (std::size_t first = 0; first < cells.size();) {
+    std::size_t end = first;
+    while (end < cells.size() && cells[end].Row == cells[first].Row) {
+      ++end;
+    }
+    // The first move on its own: it does nothing when the pointer is there
+    // already, where a synchronous move in the chain would wait forever.
+    session.Xdo().MoveTo(screenPoint(cells[first]));
+    std::vector<std::string> words{"mousedown", "1", "mouseup", "1"};
+    for (std::size_t i = first + 1; i < end; ++i) {
+      const TPoint at = screenPoint(cells[i]);
+      words.insert(words.end(), {"mousemove", "--sync", std::to_string(at.X), std::to_string(at.Y),
+                                 "mousedown", "1", "mouseup", "1"});
+    }
+    session.Xdo().Run(words);
+    first = end;
+  }
+}
+
+bool IsVirusCell(std::int32_t col, std::int32_t row) {
+  return (col + row) % 2 == 0;
+}
+
+// Lays out the field through the menu; for a full field, clicks every cell
+// with bacteria chosen, then every other cell with viruses chosen. Returns
+// what is wrong when the field does not show that afterwards.
+std::optional<std::string> LayOut(TProgramSession& session, bool full) {
+  session.ChooseKind(TKind::Bacteria);
+  std::vector<TCellMark> marks;
+  if (full) {
+    ClickCells(session, ClickOrder([](std::int32_t, std::int32_t) { return true; }));
+    session.ChooseKind(TKind::Viruses);
+    ClickCells(session, ClickOrder(IsVirusCell));
+    for (std::int32_t col = 0; col < ColCount; ++col) {
+      for (std::int32_t row = 0; row < RowCount; ++row) {
+        marks.push_back({col, row, IsVirusCell(col, row) ? 'V' : 'B'});
+      }
+    }
+  }
+  const ::testing::AssertionResult shown = session.ShowsField(FieldWith(marks), "laid-out");
+  if (!shown) {
+    return shown.message();
+  }
+  return std::nullopt;
+}
+
+// Waits until the generation number differs from `last`; returns the new
+// pixels, or nothing after the timeout.
+std::optional<std::vector<TRgb>> NextNumber(TProgramSession& session,
+                                            const std::vector<TRgb>& last) {
+  std::optional<std::vector<TRgb>> seen;
+  const bool changed = session.WaitUntil(
+      [&](const TImage& screen) {
+        seen = NumberPixels(screen, session.Client());
+        return *seen != last;
+      },
+      TickTimeout);
+  return changed ? seen : std::nullopt;
+}
+
+void ProgramCpuPerTick(benchmark::State& state, bool full) {
+  const std::string name = full ? "full_field" : "empty_field";
+  std::unique_ptr<TProgramSession> session;
+  try {
+    const std::string dir = std::string(BENCH_ARTIFACT_DIR) + "/program_cpu/" + name;
+    std::filesystem::remove_all(dir);
+    session = std::make_unique<TProgramSession>(dir);
+    if (const auto wrong = LayOut(*session, full)) {
+      state.SkipWithError(("the field was not laid out: " + *wrong).c_str());
+      return;
+    }
+    session->ClickMenu(TMenu::StartGame);
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
+    return;
+  }
+
+  // The first generation, 1000 ms after the start, begins the count.
+  const pid_t pid = session->Program().Pid();
+  std::optional<std::vector<TRgb>> number =
+      NextNumber(*session, NumberPixels(session->Shot(), session->Client()));
+  std::optional<std::uint64_t> cpu = ProgramCpuNanoseconds(pid);
+  if (!number || !cpu) {
+    state.SkipWithError(!number ? "no generation number appeared after the start"
+                                : "the program's schedstat cannot be read");
+    return;
+  }
+  auto seenAt = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    // The next tick is due 500 ms after the last; no screenshots until then.
+    std::this_thread::sleep_until(seenAt + 400ms);
+    number = NextNumber(*session, *number);
+    const std::optional<std::uint64_t> now = ProgramCpuNanoseconds(pid);
+    const auto seen = std::chrono::steady_clock::now();
+    if (!number || !now) {
+      state.SkipWithError(!number ? "the generation number stopped changing"
+                                  : "the program's schedstat cannot be read");
+      return;
+    }
+    if (seen - seenAt > MissedTick) {
+      state.SkipWithError("a generation went by unseen (the screen was read too slowly)");
+      return;
+    }
+    state.SetIterationTime(static_cast<double>(*now - *cpu) / 1e9);
+    cpu = now;
+    seenAt = seen;
+  }
+}
+
+BENCHMARK_CAPTURE(ProgramCpuPerTick, full_field, true)
+    ->UseManualTime()
+    ->Iterations(TicksMeasured)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ProgramCpuPerTick, empty_field, false)
+    ->UseManualTime()
+    ->Iterations(TicksMeasured)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+  // Each run is a whole session and its ticks come at the program's pace,
+  // so there is nothing to warm up: a warm-up would start another session.
+  static char noWarmUp[] = "--benchmark_min_warmup_time=0";
+  std::vector<char*> args(argv, argv + argc);
+  args.insert(args.begin() + (argc > 0 ? 1 : 0), noWarmUp);
+
+  TCapturingReporter reporter;
+  if (!RunBenchmarks(static_cast<int>(args.size()), args.data(), reporter)) {
+    return 1;
+  }
+  std::printf("\nthe program's CPU per tick on Xvfb, %d ticks each (mean)\n", TicksMeasured);
+  PrintRatio("ProgramCpuPerTick/full_field / ProgramCpuPerTick/empty_field",
+             reporter.Median("ProgramCpuPerTick/full_field"),
+             reporter.Median("ProgramCpuPerTick/empty_field"), Goal);
+  return 0;
+}
