@@ -59,8 +59,11 @@ void EnsureGuiApplication() {
   Gui->Ensure();
 }
 
-QImage Rendered(int number) {
-  QImage image(LabelWidth, LabelHeight, QImage::Format_RGB32);
+// At a scale the image has the label's device pixels, and Qt draws into it
+// as it draws the label on such a screen.
+QImage Rendered(int number, TScale scale) {
+  QImage image(scale.Device(LabelWidth), scale.Device(LabelHeight), QImage::Format_RGB32);
+  image.setDevicePixelRatio(scale.Ratio);
   image.fill(QColor(SkyBlue.R, SkyBlue.G, SkyBlue.B));
   QPainter painter(&image);
   QFont font(QStringLiteral("Times New Roman"));
@@ -74,8 +77,8 @@ QImage Rendered(int number) {
 
 long Difference(const QImage& rendered, const TImage& screen, TPoint origin) {
   long sum = 0;
-  for (int y = 0; y < LabelHeight; ++y) {
-    for (int x = 0; x < LabelWidth; ++x) {
+  for (int y = 0; y < rendered.height(); ++y) {
+    for (int x = 0; x < rendered.width(); ++x) {
       const QRgb a = rendered.pixel(x, y);
       const TRgb b = screen.At(origin.X + x, origin.Y + y);
       sum += std::abs(qRed(a) - b.R) + std::abs(qGreen(a) - b.G) + std::abs(qBlue(a) - b.B);
@@ -86,16 +89,17 @@ long Difference(const QImage& rendered, const TImage& screen, TPoint origin) {
 
 } // namespace
 
-std::optional<int> ShownGeneration(const TImage& screen, TPoint client, int largest) {
-  if (!HasInk(screen, client, NumberArea)) {
+std::optional<int> ShownGeneration(const TImage& screen, TPoint client, TScale scale, int largest) {
+  if (!HasInk(screen, client, NumberArea, scale)) {
     return std::nullopt;
   }
   EnsureGuiApplication();
-  const TPoint origin = OnScreen(client, LabelLeft, LabelTop);
+  const TPoint label = Scaled({LabelLeft, LabelTop}, scale);
+  const TPoint origin = OnScreen(client, label.X, label.Y);
   std::optional<int> best;
   long bestDifference = std::numeric_limits<long>::max();
   for (int number = 1; number <= largest; ++number) {
-    const long difference = Difference(Rendered(number), screen, origin);
+    const long difference = Difference(Rendered(number, scale), screen, origin);
     if (difference < bestDifference) {
       bestDifference = difference;
       best = number;

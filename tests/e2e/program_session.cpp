@@ -1,6 +1,7 @@
 // Starting the program on its own X server and driving it from outside.
 #include "program_session.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,14 @@ constexpr auto ClickSpacing = 450ms;
 constexpr int ClickNearness = 40;
 constexpr auto StartTimeout = 30s;
 
+// The default screen grown by the scale, so that the window and its menus
+// fit as they do at scale 1.
+TScreenSize ScaledScreen(TScale scale) {
+  const TScreenSize screen;
+  return {static_cast<int>(std::ceil(screen.Width * scale.Ratio)),
+          static_cast<int>(std::ceil(screen.Height * scale.Ratio))};
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream text;
@@ -41,9 +50,10 @@ bool WindowManagerRunning(const TEnvironment& display) {
 } // namespace
 
 TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions options)
-    : artifactDir_(std::move(artifactDir)),
+    : artifactDir_(std::move(artifactDir)), scale_(options.Scale),
       server_(std::make_unique<TXServer>(
-          (std::filesystem::create_directories(artifactDir_), artifactDir_ + "/xvfb.log"))),
+          (std::filesystem::create_directories(artifactDir_), artifactDir_ + "/xvfb.log"),
+          ScaledScreen(scale_))),
       xdo_(server_->ClientEnvironment()) {
   // A desktop session's private runtime directory, as Qt expects one.
   const std::string runtime = artifactDir_ + "/runtime";
@@ -71,8 +81,10 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
   // No session bus: said plainly, Qt just does without one. Left unset,
   // libdbus goes looking for a bus and leaks what it allocated on the way,
   // which the sanitizer build reports at exit.
+  // The scale is set even at 1, so that none comes from the caller.
   program.Environment = server_->ClientEnvironment(
-      {"XDG_RUNTIME_DIR=" + runtime, "DBUS_SESSION_BUS_ADDRESS=disabled:"});
+      {"XDG_RUNTIME_DIR=" + runtime,
+       "DBUS_SESSION_BUS_ADDRESS=disabled:", "QT_SCALE_FACTOR=" + scale_.Text()});
   program.StdoutPath = artifactDir_ + "/program.out";
   program.StderrPath = artifactDir_ + "/program.err";
   std::vector<std::string> command{E2E_PROGRAM};
@@ -122,13 +134,13 @@ bool TProgramSession::Relocate() {
   std::optional<TPoint> found;
   const bool located = WaitUntil(
       [&](const TImage& screen) {
-        found = FindClientArea(screen);
-        return found && MenuBarCaptions(screen, *found).size() == MenuCaptionCount;
+        found = FindClientArea(screen, scale_);
+        return found && MenuBarCaptions(screen, *found, scale_).size() == MenuCaptionCount;
       },
       StartTimeout);
   if (located) {
     client_ = *found;
-    captions_ = MenuBarCaptions(last_, client_);
+    captions_ = MenuBarCaptions(last_, client_, scale_);
   }
   return located;
 }
@@ -145,13 +157,19 @@ void TProgramSession::ClickAt(TPoint screen) {
   lastClickTime_ = std::chrono::steady_clock::now();
 }
 
+void TProgramSession::ClickClient(int cx, int cy) {
+  const TPoint device = Scaled({cx, cy}, scale_);
+  ClickAt(OnScreen(client_, device.X, device.Y));
+}
+
 void TProgramSession::ClickCell(int col, int row) {
   const TPoint centre = DiscCentre(col, row);
   ClickClient(centre.X, centre.Y);
 }
 
 void TProgramSession::DoubleClickClient(int cx, int cy, int gapMs) {
-  const TPoint screen = OnScreen(client_, cx, cy);
+  const TPoint device = Scaled({cx, cy}, scale_);
+  const TPoint screen = OnScreen(client_, device.X, device.Y);
   std::this_thread::sleep_until(lastClickTime_ + ClickSpacing);
   xdo_.MoveTo(screen);
   xdo_.DoubleClick(gapMs);
@@ -236,25 +254,27 @@ bool TProgramSession::WaitUntil(const std::function<bool(const TImage&)>& done,
 ::testing::AssertionResult TProgramSession::ShowsField(const TPicture& expected,
                                                        const std::string& step,
                                                        std::chrono::milliseconds timeout) {
-  if (WaitUntil([&](const TImage& s) { return FieldOnScreen(s, client_) == expected; }, timeout)) {
-    return ::testing::AssertionSuccess();
-  }
-  return ::testing::AssertionFailure() << step << ": the field shows\n"
-                                       << Describe(FieldOnScreen(last_, client_)) << "instead of\n"
-                                       << Describe(expected) << "screenshot: " << Keep(step);
-}
-
-::testing::AssertionResult TProgramSession::ShowsWholeGrid(const std::string& step) {
-  if (WaitUntil([&](const TImage& s) { return FieldDefect(s, client_).empty(); })) {
+  if (WaitUntil([&](const TImage& s) { return FieldOnScreen(s, client_, scale_) == expected; },
+                timeout)) {
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure()
-         << step << ": " << FieldDefect(last_, client_) << "; screenshot: " << Keep(step);
+         << step << ": the field shows\n"
+         << Describe(FieldOnScreen(last_, client_, scale_)) << "instead of\n"
+         << Describe(expected) << "screenshot: " << Keep(step);
+}
+
+::testing::AssertionResult TProgramSession::ShowsWholeGrid(const std::string& step) {
+  if (WaitUntil([&](const TImage& s) { return FieldDefect(s, client_, scale_).empty(); })) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << step << ": " << FieldDefect(last_, client_, scale_) << "; screenshot: " << Keep(step);
 }
 
 ::testing::AssertionResult TProgramSession::ShowsNumber(bool shown, const std::string& step,
                                                         std::chrono::milliseconds timeout) {
-  if (WaitUntil([&](const TImage& s) { return HasInk(s, client_, NumberArea) == shown; },
+  if (WaitUntil([&](const TImage& s) { return HasInk(s, client_, NumberArea, scale_) == shown; },
                 timeout)) {
     return ::testing::AssertionSuccess();
   }

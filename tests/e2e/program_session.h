@@ -28,6 +28,9 @@ struct TSessionOptions {
   bool WindowManager = false;
   // The program's command line after its name.
   std::vector<std::string> Arguments;
+  // The program runs with QT_SCALE_FACTOR at this ratio on a screen that
+  // much larger than 800 x 700, and the session reads the screen at it.
+  TScale Scale;
 };
 
 using namespace std::chrono_literals;
@@ -50,6 +53,7 @@ public:
   TProcess& Program() { return *program_; }
   // The client area's top-left pixel on the screen.
   TPoint Client() const { return client_; }
+  TScale Scale() const { return scale_; }
   const std::string& ArtifactDir() const { return artifactDir_; }
 
   // A fresh screenshot; it is also kept as Last().
@@ -64,9 +68,10 @@ public:
   bool Relocate();
 
   // Left clicks. Two clicks close together on the screen are kept more than
-  // the double-click interval apart, so each counts on its own.
+  // the double-click interval apart, so each counts on its own. Client
+  // points are client pixels, where the scale puts them.
   void ClickAt(TPoint screen);
-  void ClickClient(int cx, int cy) { ClickAt(OnScreen(client_, cx, cy)); }
+  void ClickClient(int cx, int cy);
   void ClickCell(int col, int row);
   // Two clicks on one spot within the double-click interval.
   void DoubleClickClient(int cx, int cy, int gapMs);
@@ -101,6 +106,7 @@ public:
 
 private:
   std::string artifactDir_;
+  TScale scale_;
   std::unique_ptr<TXServer> server_;
   TXdo xdo_;
   std::unique_ptr<TProcess> windowManager_;

@@ -6,13 +6,15 @@
 namespace {
 
 constexpr int FieldLeft = 15, FieldTop = 15, FieldLast = 654, FieldBottomLast = 514;
+constexpr int CellSize = 20, DiscSize = 18;
 
-// Gaps between words of a caption are one space (a few pixels); captions
-// are several spaces apart.
+// Gaps between words of a caption are one space (a few client pixels);
+// captions are several spaces apart. Qt scales text with the screen.
 constexpr int CaptionGap = 8;
 // Lines of a popup are separated by more blank rows than this.
 constexpr int LineGap = 3;
-// How far above the client area the menu bar's text may start.
+// How far above the client area the menu bar's text may start, in client
+// pixels.
 constexpr int MenuSearchHeight = 40;
 
 bool SkyRow(const TImage& s, int x, int y, int length) {
@@ -33,17 +35,29 @@ bool SkyColumn(const TImage& s, int x, int y, int length) {
   return true;
 }
 
-bool IsClientAt(const TImage& s, int x, int y) {
+// How many sky-blue pixels follow one another from (x, y) in the direction
+// (dx, dy).
+int SkyRun(const TImage& s, int x, int y, int dx, int dy) {
+  int length = 0;
+  while (s.Contains(x + dx * length, y + dy * length) &&
+         s.At(x + dx * length, y + dy * length) == SkyBlue) {
+    ++length;
+  }
+  return length;
+}
+
+bool IsClientAt(const TImage& s, int x, int y, TScale scale) {
   if ((s.Contains(x - 1, y) && s.At(x - 1, y) == SkyBlue) ||
       (s.Contains(x, y - 1) && s.At(x, y - 1) == SkyBlue)) {
     return false;
   }
-  const bool edges =
-      SkyRow(s, x, y, ClientWidth) && SkyRow(s, x, y + ClientHeight - 1, ClientWidth) &&
-      SkyColumn(s, x, y, ClientHeight) && SkyColumn(s, x + ClientWidth - 1, y, ClientHeight);
-  const bool endsThere = !(s.Contains(x + ClientWidth, y) && s.At(x + ClientWidth, y) == SkyBlue) &&
-                         !(s.Contains(x, y + ClientHeight) && s.At(x, y + ClientHeight) == SkyBlue);
-  return edges && endsThere;
+  const int width = SkyRun(s, x, y, 1, 0);
+  const int height = SkyRun(s, x, y, 0, 1);
+  const auto fits = [&](int length, int logical) {
+    return length >= scale.Smallest(logical) && length <= scale.Device(logical);
+  };
+  return fits(width, ClientWidth) && fits(height, ClientHeight) &&
+         SkyRow(s, x, y + height - 1, width) && SkyColumn(s, x + width - 1, y, height);
 }
 
 char LetterOf(TRgb c) {
@@ -87,10 +101,10 @@ std::vector<std::pair<int, int>> Runs(const std::vector<bool>& marked, int gap) 
 
 } // namespace
 
-std::optional<TPoint> FindClientArea(const TImage& screen) {
-  for (int y = 0; y + ClientHeight <= screen.Height(); ++y) {
-    for (int x = 0; x + ClientWidth <= screen.Width(); ++x) {
-      if (screen.At(x, y) == SkyBlue && IsClientAt(screen, x, y)) {
+std::optional<TPoint> FindClientArea(const TImage& screen, TScale scale) {
+  for (int y = 0; y + scale.Smallest(ClientHeight) <= screen.Height(); ++y) {
+    for (int x = 0; x + scale.Smallest(ClientWidth) <= screen.Width(); ++x) {
+      if (screen.At(x, y) == SkyBlue && IsClientAt(screen, x, y, scale)) {
         return TPoint{x, y};
       }
     }
@@ -98,12 +112,12 @@ std::optional<TPoint> FindClientArea(const TImage& screen) {
   return std::nullopt;
 }
 
-TPicture FieldOnScreen(const TImage& screen, TPoint client) {
+TPicture FieldOnScreen(const TImage& screen, TPoint client, TScale scale) {
   TPicture picture;
   for (int row = 0; row < RowCount; ++row) {
     std::string line;
     for (int col = 0; col < ColCount; ++col) {
-      const TPoint centre = DiscCentre(col, row);
+      const TPoint centre = Scaled(DiscCentre(col, row), scale);
       line += LetterOf(screen.At(client.X + centre.X, client.Y + centre.Y));
     }
     picture.push_back(line);
@@ -119,47 +133,62 @@ TPicture FieldWith(const std::vector<TCellMark>& marks) {
   return picture;
 }
 
-std::string FieldDefect(const TImage& screen, TPoint client) {
+std::string FieldDefect(const TImage& screen, TPoint client, TScale scale) {
   const auto at = [&](int cx, int cy) { return screen.At(client.X + cx, client.Y + cy); };
   const auto expect = [&](int cx, int cy, TRgb colour, const char* what) -> std::string {
     const TRgb seen = at(cx, cy);
     return seen == colour ? std::string() : Where(what, cx, cy, seen);
   };
-  for (int x = FieldLeft; x <= FieldLast; ++x) {
-    for (const int y : {FieldTop, FieldBottomLast}) {
-      if (auto d = expect(x, y, Black, "outline"); !d.empty()) {
-        return d;
+  // A line along one axis at client pixel `logical` of the other: its
+  // device pixels there, Line() of them.
+  const int line = scale.Line();
+  const auto across = [&](int logical) { return scale.Device(logical); };
+  const int left = across(FieldLeft), top = across(FieldTop);
+  const int right = across(FieldLast + 1), bottom = across(FieldBottomLast + 1); // exclusive
+  for (int x = left; x < right; ++x) {
+    for (int i = 0; i < line; ++i) {
+      for (const int y : {top + i, bottom - line + i}) {
+        if (auto d = expect(x, y, Black, "outline"); !d.empty()) {
+          return d;
+        }
+      }
+      for (int k = 1; k < RowCount; ++k) {
+        if (auto d = expect(x, across(FieldTop + CellSize * k) + i, Black, "horizontal grid line");
+            !d.empty()) {
+          return d;
+        }
       }
     }
-    if (auto d = expect(x, FieldBottomLast + 1, SkyBlue, "below the field"); !d.empty()) {
+    if (auto d = expect(x, bottom, SkyBlue, "below the field"); !d.empty()) {
       return d;
-    }
-    for (int k = 1; k < RowCount; ++k) {
-      if (auto d = expect(x, FieldTop + 20 * k, Black, "horizontal grid line"); !d.empty()) {
-        return d;
-      }
     }
   }
-  for (int y = FieldTop; y <= FieldBottomLast; ++y) {
-    for (const int x : {FieldLeft, FieldLast}) {
-      if (auto d = expect(x, y, Black, "outline"); !d.empty()) {
-        return d;
+  for (int y = top; y < bottom; ++y) {
+    for (int i = 0; i < line; ++i) {
+      for (const int x : {left + i, right - line + i}) {
+        if (auto d = expect(x, y, Black, "outline"); !d.empty()) {
+          return d;
+        }
+      }
+      for (int k = 1; k < ColCount; ++k) {
+        if (auto d = expect(across(FieldLeft + CellSize * k) + i, y, Black, "vertical grid line");
+            !d.empty()) {
+          return d;
+        }
       }
     }
-    if (auto d = expect(FieldLast + 1, y, SkyBlue, "right of the field"); !d.empty()) {
+    if (auto d = expect(right, y, SkyBlue, "right of the field"); !d.empty()) {
       return d;
-    }
-    for (int k = 1; k < ColCount; ++k) {
-      if (auto d = expect(FieldLeft + 20 * k, y, Black, "vertical grid line"); !d.empty()) {
-        return d;
-      }
     }
   }
   // The corners of every disc's box lie outside the disc: always field white.
+  const int disc = scale.Device(DiscSize);
   for (int col = 0; col < ColCount; ++col) {
     for (int row = 0; row < RowCount; ++row) {
-      for (const int x : {16 + 20 * col, 33 + 20 * col}) {
-        for (const int y : {16 + 20 * row, 33 + 20 * row}) {
+      const int x0 = across(FieldLeft + 1 + CellSize * col);
+      const int y0 = across(FieldTop + 1 + CellSize * row);
+      for (const int x : {x0, x0 + disc - 1}) {
+        for (const int y : {y0, y0 + disc - 1}) {
           if (auto d = expect(x, y, White, "cell corner"); !d.empty()) {
             return d;
           }
@@ -170,11 +199,13 @@ std::string FieldDefect(const TImage& screen, TPoint client) {
   return {};
 }
 
-bool SkyBlueOutside(const TImage& screen, TPoint client, const std::vector<TRect>& except) {
-  for (int cy = 0; cy < ClientHeight; ++cy) {
-    for (int cx = 0; cx < ClientWidth; ++cx) {
+bool SkyBlueOutside(const TImage& screen, TPoint client, const std::vector<TRect>& except,
+                    TScale scale) {
+  for (int cy = 0; cy < scale.Smallest(ClientHeight); ++cy) {
+    for (int cx = 0; cx < scale.Smallest(ClientWidth); ++cx) {
       bool excepted = false;
-      for (const TRect& box : except) {
+      for (const TRect& logical : except) {
+        const TRect box = ScaledBox(logical, scale);
         excepted =
             excepted || (cx >= box.Left && cx < box.Right && cy >= box.Top && cy < box.Bottom);
       }
@@ -186,7 +217,8 @@ bool SkyBlueOutside(const TImage& screen, TPoint client, const std::vector<TRect
   return true;
 }
 
-bool HasInk(const TImage& screen, TPoint client, const TRect& area) {
+bool HasInk(const TImage& screen, TPoint client, const TRect& logical, TScale scale) {
+  const TRect area = ScaledBox(logical, scale);
   for (int cy = area.Top; cy < area.Bottom; ++cy) {
     for (int cx = area.Left; cx < area.Right; ++cx) {
       if (IsInk(screen.At(client.X + cx, client.Y + cy))) {
@@ -197,16 +229,17 @@ bool HasInk(const TImage& screen, TPoint client, const TRect& area) {
   return false;
 }
 
-std::vector<TRect> MenuBarCaptions(const TImage& screen, TPoint client) {
+std::vector<TRect> MenuBarCaptions(const TImage& screen, TPoint client, TScale scale) {
+  const int width = scale.Smallest(ClientWidth);
   const auto inkedRow = [&](int y) {
-    for (int x = client.X; x < client.X + ClientWidth; ++x) {
+    for (int x = client.X; x < client.X + width; ++x) {
       if (IsInk(screen.At(x, y))) {
         return true;
       }
     }
     return false;
   };
-  const int highest = std::max(0, client.Y - MenuSearchHeight);
+  const int highest = std::max(0, client.Y - scale.Device(MenuSearchHeight));
   int bottom = client.Y - 1;
   while (bottom >= highest && !inkedRow(bottom)) {
     --bottom;
@@ -218,8 +251,8 @@ std::vector<TRect> MenuBarCaptions(const TImage& screen, TPoint client) {
   while (top - 1 >= highest && inkedRow(top - 1)) {
     --top;
   }
-  std::vector<bool> inkedColumn(ClientWidth, false);
-  for (int cx = 0; cx < ClientWidth; ++cx) {
+  std::vector<bool> inkedColumn(static_cast<std::size_t>(width), false);
+  for (int cx = 0; cx < width; ++cx) {
     for (int y = top; y <= bottom; ++y) {
       if (IsInk(screen.At(client.X + cx, y))) {
         inkedColumn[static_cast<std::size_t>(cx)] = true;
@@ -227,7 +260,7 @@ std::vector<TRect> MenuBarCaptions(const TImage& screen, TPoint client) {
     }
   }
   std::vector<TRect> captions;
-  for (const auto& [first, end] : Runs(inkedColumn, CaptionGap)) {
+  for (const auto& [first, end] : Runs(inkedColumn, scale.Device(CaptionGap))) {
     captions.push_back({client.X + first, top, client.X + end, bottom + 1});
   }
   return captions;

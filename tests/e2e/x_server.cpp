@@ -58,7 +58,7 @@ std::string ReadDisplayNumber(int fd, std::chrono::milliseconds timeout) {
 
 } // namespace
 
-TXServer::TXServer(const std::string& logPath) {
+TXServer::TXServer(const std::string& logPath, TScreenSize screen) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
@@ -75,7 +75,9 @@ TXServer::TXServer(const std::string& logPath) {
       // leaves, and a client connecting just then (the program, while an
       // xdotool call ends) is turned away.
       std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(writeEnd.Fd), "-screen", "0",
-                               "800x700x24", "-nolisten", "tcp", "-noreset"},
+                               std::to_string(screen.Width) + "x" + std::to_string(screen.Height) +
+                                   "x24",
+                               "-nolisten", "tcp", "-noreset"},
       options);
   // Only the server may hold the write end, or the read below never sees
   // the end of a server that died.

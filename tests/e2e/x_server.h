@@ -7,13 +7,18 @@
 
 #include "process.h"
 
+// The screen's size in pixels.
+struct TScreenSize {
+  int Width = 800, Height = 700;
+};
+
 class TXServer {
 public:
-  // Starts Xvfb with an 800 x 700 screen, 24-bit, no TCP, never resetting
-  // between clients, and waits until it
+  // Starts Xvfb with a screen of `screen` (800 x 700 unless said), 24-bit,
+  // no TCP, never resetting between clients, and waits until it
   // has told its display number (it does so once it accepts clients). The
   // server's output goes to `logPath`. Throws std::runtime_error on failure.
-  explicit TXServer(const std::string& logPath);
+  explicit TXServer(const std::string& logPath, TScreenSize screen = {});
 
   // ":N"
   const std::string& Display() const { return display_; }
