@@ -31,7 +31,9 @@ std::optional<std::string> WrongResolution(const TCanvas& canvas, double ratio) 
   const TDeviceScale scale(ratio);
   if (image.devicePixelRatio() != ratio || image.width() != scale.Device(WindowClientWidth) ||
       image.height() != scale.Device(WindowClientHeight)) {
-    return "the canvas keeps no picture at device pixel ratio " + std::to_string(ratio);
+    char why[80];
+    std::snprintf(why, sizeof why, "the canvas keeps no picture at device pixel ratio %g", ratio);
+    return std::string(why);
   }
   return std::nullopt;
 }
