@@ -1,4 +1,5 @@
-// Starting the program on its own X server and driving it from outside.
+// Starting the program on its own X server (or on weston in it) and driving
+// it from outside.
 #include "program_session.h"
 
 #include <cmath>
@@ -9,6 +10,9 @@
 #include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
+
+#include "wayland_reading.h"
+#include "x_close.h"
 
 #ifndef E2E_PROGRAM
 #error "E2E_PROGRAM must name the program's binary"
@@ -47,10 +51,23 @@ bool WindowManagerRunning(const TEnvironment& display) {
   return check.Succeeded() && check.Out.find("window id") != std::string::npos;
 }
 
+// The screen's corner farthest from the middle of the client area at
+// `client`: a window that fits on the screen leaves it bare.
+TPoint FarthestCorner(const TImage& screen, TPoint client) {
+  const int middleX = client.X + ClientWidth / 2;
+  const int middleY = client.Y + ClientHeight / 2;
+  return {middleX < screen.Width() / 2 ? screen.Width() - 1 : 0,
+          middleY < screen.Height() / 2 ? screen.Height() - 1 : 0};
+}
+
 } // namespace
 
+std::string DisplayName(TDisplay display) {
+  return display == TDisplay::Wayland ? "Wayland" : "X11";
+}
+
 TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions options)
-    : artifactDir_(std::move(artifactDir)), scale_(options.Scale),
+    : artifactDir_(std::move(artifactDir)), display_(options.Display), scale_(options.Scale),
       server_(std::make_unique<TXServer>(
           (std::filesystem::create_directories(artifactDir_), artifactDir_ + "/xvfb.log"),
           ScaledScreen(scale_))),
@@ -82,15 +99,32 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
   // libdbus goes looking for a bus and leaks what it allocated on the way,
   // which the sanitizer build reports at exit.
   // The scale is set even at 1, so that none comes from the caller.
-  program.Environment = server_->ClientEnvironment(
-      {"XDG_RUNTIME_DIR=" + runtime,
-       "DBUS_SESSION_BUS_ADDRESS=disabled:", "QT_SCALE_FACTOR=" + scale_.Text()});
+  TEnvironment extra{"DBUS_SESSION_BUS_ADDRESS=disabled:", "QT_SCALE_FACTOR=" + scale_.Text()};
+  extra.insert(extra.end(), options.ProgramEnvironment.begin(), options.ProgramEnvironment.end());
+  if (display_ == TDisplay::Wayland) {
+    weston_ = std::make_unique<TWeston>(*server_, artifactDir_);
+    program.Environment = weston_->ClientEnvironment(extra);
+  } else {
+    extra.push_back("XDG_RUNTIME_DIR=" + runtime);
+    program.Environment = server_->ClientEnvironment(extra);
+  }
   program.StdoutPath = artifactDir_ + "/program.out";
   program.StderrPath = artifactDir_ + "/program.err";
   std::vector<std::string> command{E2E_PROGRAM};
   command.insert(command.end(), options.Arguments.begin(), options.Arguments.end());
   program_ = std::make_unique<TProcess>(command, program);
 
+  if (display_ == TDisplay::Wayland) {
+    // The program's window is weston's picture of it; the pointer starts
+    // in the middle of the screen, where the window may come.
+    xdo_.MoveTo({0, 0});
+    if (!Relocate()) {
+      throw std::runtime_error("no 677 x 545 sky-blue client area on weston's screen; see " +
+                               program.StderrPath + ", " + weston_->LogPath() + " and " +
+                               Keep("start"));
+    }
+    return;
+  }
   const auto windows = xdo_.WaitForWindows(
       "^Form1$", static_cast<int>(std::chrono::milliseconds(StartTimeout).count()));
   if (windows.size() != 1) {
@@ -106,9 +140,10 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
 }
 
 TProgramSession::~TProgramSession() {
-  // The program before the window manager before the server: each goes
-  // while what it talks to is still there.
+  // The program before the window manager or weston before the server:
+  // each goes while what it talks to is still there.
   program_.reset();
+  weston_.reset();
   windowManager_.reset();
   server_.reset();
 }
@@ -141,8 +176,15 @@ bool TProgramSession::Relocate() {
   if (located) {
     client_ = *found;
     captions_ = MenuBarCaptions(last_, client_, scale_);
+    ParkPointer();
   }
   return located;
+}
+
+void TProgramSession::ParkPointer() {
+  if (display_ == TDisplay::Wayland) {
+    xdo_.MoveTo(FarthestCorner(last_, client_));
+  }
 }
 
 void TProgramSession::ClickAt(TPoint screen) {
@@ -155,6 +197,7 @@ void TProgramSession::ClickAt(TPoint screen) {
   xdo_.Click();
   lastClick_ = screen;
   lastClickTime_ = std::chrono::steady_clock::now();
+  ParkPointer();
 }
 
 void TProgramSession::ClickClient(int cx, int cy) {
@@ -175,6 +218,7 @@ void TProgramSession::DoubleClickClient(int cx, int cy, int gapMs) {
   xdo_.DoubleClick(gapMs);
   lastClick_ = screen;
   lastClickTime_ = std::chrono::steady_clock::now();
+  ParkPointer();
 }
 
 void TProgramSession::ClickMenu(TMenu item) {
@@ -183,6 +227,15 @@ void TProgramSession::ClickMenu(TMenu item) {
 
 TRect TProgramSession::WaitForPopup() {
   TRect popup;
+  if (display_ == TDisplay::Wayland) {
+    // A popup has no X window there: look for it on the screen.
+    std::optional<TRect> found;
+    WaitUntil([&](const TImage& screen) {
+      found = FindPopupMenu(screen, client_);
+      return found.has_value();
+    });
+    return found.value_or(popup);
+  }
   const auto deadline = std::chrono::steady_clock::now() + ShowTimeout;
   while (std::chrono::steady_clock::now() < deadline) {
     for (const TWindowId id : xdo_.VisibleWindowsOfClass("bacteria-viruses")) {
@@ -201,6 +254,9 @@ TRect TProgramSession::WaitForPopup() {
 }
 
 bool TProgramSession::WaitForNoPopup() {
+  if (display_ == TDisplay::Wayland) {
+    return WaitUntil([&](const TImage& screen) { return !FindPopupMenu(screen, client_); });
+  }
   const auto deadline = std::chrono::steady_clock::now() + ShowTimeout;
   while (std::chrono::steady_clock::now() < deadline) {
     bool any = false;
@@ -214,6 +270,19 @@ bool TProgramSession::WaitForNoPopup() {
     std::this_thread::sleep_for(20ms);
   }
   return false;
+}
+
+std::string TProgramSession::Close() {
+  if (display_ == TDisplay::X11) {
+    return RequestClose(server_->Display(), window_);
+  }
+  const std::vector<TRect> marks = TitleBarMarks(Shot(), client_);
+  // The title, then the buttons.
+  if (marks.size() < 2) {
+    return "no title bar with buttons above the menu bar; see " + Keep("title-bar");
+  }
+  ClickAt(marks.back().Centre());
+  return {};
 }
 
 void TProgramSession::ChooseKind(TKind kind) {

@@ -1,19 +1,22 @@
 // One run of the program on a private X server, driven from outside as a
 // user would: the pointer, the keyboard and the menu captions found on the
-// screen. Everything it starts (Xvfb, a window manager, the program, helper
-// clients) ends with it, whichever way the test leaves.
+// screen. The program is an X client there, or a Wayland client of a weston
+// nested in it. Everything it starts (Xvfb, a window manager or weston, the
+// program, helper clients) ends with it, whichever way the test leaves.
 #pragma once
 
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "process.h"
 #include "screen_image.h"
 #include "screen_reading.h"
+#include "weston.h"
 #include "x_server.h"
 #include "xdotool.h"
 
@@ -23,14 +26,28 @@ inline constexpr int MenuCaptionCount = 7;
 // The lines of the "set points" submenu, top to bottom.
 enum class TKind { Bacteria, Viruses };
 
+// Where the program shows its window: straight on the X server, or on
+// Wayland through weston (which then holds the screen as one X window).
+enum class TDisplay { X11, Wayland };
+// Both, for scenarios that run on each.
+inline const std::vector<TDisplay> Displays{TDisplay::X11, TDisplay::Wayland};
+// "X11", "Wayland": for test names.
+std::string DisplayName(TDisplay display);
+inline void PrintTo(TDisplay display, std::ostream* out) {
+  *out << DisplayName(display);
+}
+
 struct TSessionOptions {
-  // Runs openbox first, so the window gets a frame and a title bar.
+  // Runs openbox first, so the window gets a frame and a title bar (X11 only).
   bool WindowManager = false;
   // The program's command line after its name.
-  std::vector<std::string> Arguments;
+  std::vector<std::string> Arguments = {};
   // The program runs with QT_SCALE_FACTOR at this ratio on a screen that
   // much larger than 800 x 700, and the session reads the screen at it.
-  TScale Scale;
+  TScale Scale = {};
+  TDisplay Display = TDisplay::X11;
+  // More of the program's environment, e.g. "WAYLAND_DEBUG=1".
+  TEnvironment ProgramEnvironment = {};
 };
 
 using namespace std::chrono_literals;
@@ -49,6 +66,8 @@ public:
 
   const TXdo& Xdo() const { return xdo_; }
   const TXServer& Server() const { return *server_; }
+  TDisplay Display() const { return display_; }
+  // The program's X window; 0 on Wayland, where the program has none.
   TWindowId Window() const { return window_; }
   TProcess& Program() { return *program_; }
   // The client area's top-left pixel on the screen.
@@ -68,8 +87,10 @@ public:
   bool Relocate();
 
   // Left clicks. Two clicks close together on the screen are kept more than
-  // the double-click interval apart, so each counts on its own. Client
-  // points are client pixels, where the scale puts them.
+  // the double-click interval apart, so each counts on its own. On Wayland
+  // the pointer is moved off the window after each: weston draws it into
+  // the screenshots. Client points are client pixels, where the scale puts
+  // them.
   void ClickAt(TPoint screen);
   void ClickClient(int cx, int cy);
   void ClickCell(int col, int row);
@@ -83,6 +104,12 @@ public:
   TRect WaitForPopup();
   // True once no popup menu is shown.
   bool WaitForNoPopup();
+  // Closes the window as its user does: on X11 as a window manager asks (a
+  // WM_DELETE_WINDOW message), on Wayland with a click on the close button
+  // of the title bar that the program draws. Empty when it was asked;
+  // otherwise why it could not be.
+  std::string Close();
+
   // Opens "set points" with the mouse and chooses the kind in its submenu;
   // returns once the submenu has closed. Throws when the submenu does not
   // show its two lines.
@@ -105,11 +132,17 @@ public:
   std::string ProgramStderr() const;
 
 private:
+  // On Wayland: the pointer to the corner of the screen farthest from the
+  // window, where weston's drawing of it covers nothing that is read.
+  void ParkPointer();
+
   std::string artifactDir_;
+  TDisplay display_;
   TScale scale_;
   std::unique_ptr<TXServer> server_;
   TXdo xdo_;
   std::unique_ptr<TProcess> windowManager_;
+  std::unique_ptr<TWeston> weston_;
   std::unique_ptr<TProcess> program_;
   TWindowId window_ = 0;
   TPoint client_;
@@ -129,6 +162,17 @@ protected:
 
   std::unique_ptr<TProgramSession> Session;
 };
+
+// A test that runs once on each display kind, its parameter.
+class DisplayTest : public ProgramTest, public ::testing::WithParamInterface<TDisplay> {
+protected:
+  TSessionOptions Options() const override { return {.Display = GetParam()}; }
+};
+
+// Names the tests of a DisplayTest after their display kind.
+inline std::string DisplayParamName(const ::testing::TestParamInfo<TDisplay>& info) {
+  return DisplayName(info.param);
+}
 
 // The artifact directory of the running test.
 std::string CurrentArtifactDir();

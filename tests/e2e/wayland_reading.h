@@ -1,0 +1,20 @@
+// Reading the parts of the program's window that on Wayland exist only as
+// pixels: its popup menus, which have no X window to look up, and the title
+// bar that Qt draws itself there, with the window's close button.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "screen_image.h"
+#include "screen_reading.h"
+
+// A popup menu over the client area or its menu bar, in screen pixels with
+// its frame: a rectangle of at least 20 x 20 pixels framed by one grey line,
+// white just inside it. Nothing when none is shown.
+std::optional<TRect> FindPopupMenu(const TImage& screen, TPoint client);
+
+// The marks of the title bar, left to right, in screen pixels: the line of
+// text just above the menu bar, cut as the menu bar's captions are. The
+// title comes first and the close button last.
+std::vector<TRect> TitleBarMarks(const TImage& screen, TPoint client);
