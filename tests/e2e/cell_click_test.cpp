@@ -6,6 +6,7 @@
 // ends with a click on a marker cell: once the marker shows, every earlier
 // click has been handled, and the whole field can be compared.
 #include <gtest/gtest.h>
+#include <tuple>
 #include <variant>
 
 #include "field_points.h"
@@ -15,14 +16,25 @@ namespace {
 
 constexpr TCellMark Marker{20, 20, 'B'};
 
-class ClickLandsInCell : public ProgramTest, public ::testing::WithParamInterface<TPointRow> {};
+// On either display kind: on Wayland the pointer reaches the program
+// through the compositor, and the window's decorations are its own.
+class ClickLandsInCell : public ProgramTest,
+                         public ::testing::WithParamInterface<std::tuple<TPointRow, TDisplay>> {
+protected:
+  TSessionOptions Options() const override { return {.Display = std::get<1>(GetParam())}; }
+};
 
 TEST_P(ClickLandsInCell, UnderThePointer) {
-  ExpectClickLandsInItsCell(*Session, GetParam());
+  ExpectClickLandsInItsCell(*Session, std::get<0>(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Field, ClickLandsInCell, ::testing::ValuesIn(FieldPoints),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Field, ClickLandsInCell,
+                         ::testing::Combine(::testing::ValuesIn(FieldPoints),
+                                            ::testing::ValuesIn(Displays)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).Name) + "_" +
+                                  DisplayName(std::get<1>(info.param));
+                         });
 
 // Steps of an editing scenario, all on cell (10, 10) unless they choose a kind.
 struct TChoose {

@@ -1,11 +1,13 @@
-// Closing the window the way a window manager asks it to: the program ends
-// at once with status 0 and says nothing, whatever it was doing.
+// Closing the window as it is closed on each display kind (on X11 the
+// window manager's request, on Wayland the close button of the window's own
+// title bar): the program ends at once with status 0 and says nothing,
+// whatever it was doing.
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <tuple>
 
 #include "program_session.h"
-#include "x_close.h"
 
 namespace {
 
@@ -19,17 +21,22 @@ void PrintTo(const TCloseRow& row, std::ostream* out) {
   *out << row.Name;
 }
 
-class CloseWindow : public ProgramTest, public ::testing::WithParamInterface<TCloseRow> {};
+class CloseWindow : public ProgramTest,
+                    public ::testing::WithParamInterface<std::tuple<TCloseRow, TDisplay>> {
+protected:
+  TSessionOptions Options() const override { return {.Display = std::get<1>(GetParam())}; }
+};
 
 TEST_P(CloseWindow, EndsTheProgramQuietly) {
-  GetParam().Before(*Session);
+  std::get<0>(GetParam()).Before(*Session);
   if (HasFatalFailure()) {
     return;
   }
-  const std::string refused = RequestClose(Session->Server().Display(), Session->Window());
-  ASSERT_EQ(refused, "");
+  ASSERT_EQ(Session->Close(), "");
   const auto status = Session->Program().WaitForExit(ShowTimeout);
-  ASSERT_TRUE(status) << "the program is still running";
+  ASSERT_TRUE(status) << "the program is still running with its window "
+                      << (FindClientArea(Session->Shot()) ? "shown" : "gone")
+                      << "; screenshot: " << Session->Keep("closing");
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(*status);
   EXPECT_EQ(Session->ProgramStdout(), "");
   EXPECT_EQ(Session->ProgramStderr(), "");
@@ -55,10 +62,14 @@ void SubmenuOpen(TProgramSession& session) {
   ASSERT_GT(session.WaitForPopup().Right, 0) << "the submenu did not open";
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, CloseWindow,
-                         ::testing::Values(TCloseRow{"AtStart", Nothing},
-                                           TCloseRow{"WhileRunning", Running},
-                                           TCloseRow{"WithTheSubmenuOpen", SubmenuOpen}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Program, CloseWindow,
+    ::testing::Combine(::testing::Values(TCloseRow{"AtStart", Nothing},
+                                         TCloseRow{"WhileRunning", Running},
+                                         TCloseRow{"WithTheSubmenuOpen", SubmenuOpen}),
+                       ::testing::ValuesIn(Displays)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).Name) + "_" + DisplayName(std::get<1>(info.param));
+    });
 
 } // namespace

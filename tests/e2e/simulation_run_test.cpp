@@ -1,7 +1,7 @@
 // Running the game: after a pause the field is the generation of the layout
 // that the number says, as the simulation library computes it; pausing
 // holds it, continuing goes on from it, and a reset empties the field and
-// the number but not the count.
+// the number but not the count. All of it on either display kind.
 //
 // The program draws random numbers only for virus moves, from seed 0 at
 // start-up, so a replay from seed 0 follows it generation by generation.
@@ -56,7 +56,7 @@ int GenerationsDue(std::chrono::milliseconds ms) {
 // How late the program may handle a click, here and in the sanitizer build.
 constexpr auto HandlingSlack = 450ms;
 
-class SimulationRun : public ProgramTest {
+class SimulationRun : public DisplayTest {
 protected:
   // Lays out the mixed layout with clicks and checks that it shows.
   TPicture LayOut() {
@@ -95,7 +95,7 @@ protected:
   }
 };
 
-TEST_F(SimulationRun, PausedFieldIsTheGenerationItsNumberSays) {
+TEST_P(SimulationRun, PausedFieldIsTheGenerationItsNumberSays) {
   const TPicture layout = LayOut();
   const auto started = std::chrono::steady_clock::now();
   Session->ClickMenu(TMenu::StartGame);
@@ -124,7 +124,7 @@ TEST_F(SimulationRun, PausedFieldIsTheGenerationItsNumberSays) {
   EXPECT_EQ(ShownGeneration(Session->Last(), Session->Client()), number);
 }
 
-TEST_F(SimulationRun, ContinueGoesOnFromThePause) {
+TEST_P(SimulationRun, ContinueGoesOnFromThePause) {
   const TPicture layout = LayOut();
   Session->ClickMenu(TMenu::StartGame);
   ASSERT_TRUE(Session->ShowsNumber(true, "first-generation"));
@@ -149,7 +149,7 @@ TEST_F(SimulationRun, ContinueGoesOnFromThePause) {
                               << "; screenshot: " << Session->Keep("second-pause");
 }
 
-TEST_F(SimulationRun, ResetEmptiesTheFieldAndTheNumber) {
+TEST_P(SimulationRun, ResetEmptiesTheFieldAndTheNumber) {
   LayOut();
   Session->ClickMenu(TMenu::StartGame);
   ASSERT_TRUE(Session->ShowsNumber(true, "running"));
@@ -180,7 +180,7 @@ TEST_F(SimulationRun, ResetEmptiesTheFieldAndTheNumber) {
 
 // Clicks keep editing while generations run, and the generations keep
 // what was placed: a lone bacterium neither dies nor grows.
-TEST_F(SimulationRun, ClicksEditWhileItRuns) {
+TEST_P(SimulationRun, ClicksEditWhileItRuns) {
   Session->ChooseKind(TKind::Bacteria);
   Session->ClickMenu(TMenu::StartGame);
   ASSERT_TRUE(Session->ShowsNumber(true, "running"));
@@ -200,5 +200,7 @@ TEST_F(SimulationRun, ClicksEditWhileItRuns) {
   Session->ClickCell(10, 10);
   EXPECT_TRUE(Session->ShowsField(FieldWith({{31, 24, 'B'}}), "removed"));
 }
+
+INSTANTIATE_TEST_SUITE_P(On, SimulationRun, ::testing::ValuesIn(Displays), DisplayParamName);
 
 } // namespace

@@ -1,5 +1,6 @@
 // The window as it starts, before the field is laid out: sky blue with the
-// generation caption and no number, and deaf to clicks and to "start".
+// generation caption and no number, and deaf to clicks and to "start"; on
+// either display kind.
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -7,9 +8,9 @@
 
 namespace {
 
-using StartWindow = ProgramTest;
+using StartWindow = DisplayTest;
 
-TEST_F(StartWindow, ShowsOnlyTheCaptionOnSkyBlue) {
+TEST_P(StartWindow, ShowsOnlyTheCaptionOnSkyBlue) {
   const TImage& screen = Session->Shot();
   const TPoint client = Session->Client();
   EXPECT_TRUE(SkyBlueOutside(screen, client, {CaptionArea}))
@@ -23,7 +24,7 @@ TEST_F(StartWindow, ShowsOnlyTheCaptionOnSkyBlue) {
 // The captions' ink widths follow their text: "Продолжить жизнь" is the
 // longest, then "Задать точки", "Начать игру", "Настройка", "Сбросить", and
 // "Пауза" and "Выход" are the shortest.
-TEST_F(StartWindow, MenuCaptionsAreInTheirOrder) {
+TEST_P(StartWindow, MenuCaptionsAreInTheirOrder) {
   const std::vector<TRect> captions = MenuBarCaptions(Session->Shot(), Session->Client());
   ASSERT_EQ(captions.size(), static_cast<std::size_t>(MenuCaptionCount))
       << "screenshot: " << Session->Keep("menu-bar");
@@ -46,7 +47,7 @@ TEST_F(StartWindow, MenuCaptionsAreInTheirOrder) {
 // Before the field is laid out, clicks have nothing to edit: the window
 // stays as it was. Nothing on the screen marks that the clicks were handled,
 // so the check waits a while, longer than any repaint takes.
-TEST_F(StartWindow, ClicksBeforeTheFieldChangeNothing) {
+TEST_P(StartWindow, ClicksBeforeTheFieldChangeNothing) {
   for (const auto& [col, row] : {std::pair{0, 0}, {31, 24}, {10, 10}}) {
     Session->ClickCell(col, row);
   }
@@ -57,7 +58,7 @@ TEST_F(StartWindow, ClicksBeforeTheFieldChangeNothing) {
 
 // "Start" before the field is ready enables the timer but runs nothing: no
 // generation number comes, even after more than one timer interval.
-TEST_F(StartWindow, StartBeforeTheFieldRunsNoGeneration) {
+TEST_P(StartWindow, StartBeforeTheFieldRunsNoGeneration) {
   Session->ClickMenu(TMenu::StartGame);
   std::this_thread::sleep_for(1600ms);
   const TImage& screen = Session->Shot();
@@ -66,5 +67,7 @@ TEST_F(StartWindow, StartBeforeTheFieldRunsNoGeneration) {
   EXPECT_TRUE(SkyBlueOutside(screen, Session->Client(), {CaptionArea}))
       << "screenshot: " << Session->Keep("started");
 }
+
+INSTANTIATE_TEST_SUITE_P(On, StartWindow, ::testing::ValuesIn(Displays), DisplayParamName);
 
 } // namespace
