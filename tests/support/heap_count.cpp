@@ -34,7 +34,10 @@ long THeapCount::Allocations() const {
 
 #if defined(__SANITIZE_ADDRESS__)
 
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's hook, declared here: GCC does not ship the header
+// that declares it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*onMalloc)(const volatile void*, std::size_t), void (*onFree)(const volatile void*));
 
 namespace {
 
@@ -42,10 +45,10 @@ void OnAllocation(const volatile void*, std::size_t) {
   Count();
 }
 
-const bool hooked = [] {
-  __sanitizer_install_malloc_and_free_hooks(OnAllocation, nullptr);
-  return true;
-}();
+// The runtime takes the two hooks only as a pair.
+void OnFree(const volatile void*) {}
+
+const bool hooked = __sanitizer_install_malloc_and_free_hooks(OnAllocation, OnFree) != 0;
 
 } // namespace
 

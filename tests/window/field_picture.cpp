@@ -49,8 +49,8 @@ TPicture FieldPictureOnImage(const QImage& image) {
 }
 
 QString GridDefect(const QImage& image) {
-  // Read rows directly and only near the lines: this runs after every step
-  // of long randomized tests.
+  // Read rows directly and only where lines are: this runs after every step
+  // of long randomized tests, some of them in unoptimised builds.
   const QImage rgb = image.depth() == 32 ? image : image.convertToFormat(QImage::Format_ARGB32);
   const TDeviceScale scale(image.devicePixelRatio());
   const int stroke = scale.Stroke();
@@ -70,17 +70,23 @@ QString GridDefect(const QImage& image) {
     rows.push_back(scale.Device(FieldTop + CellSize * r));
   }
   rows.push_back(bottom - stroke);
-  std::vector<bool> lineRow(bottom + 1, false), lineColumn(right + 1, false);
-  for (const int x : columns) {
-    std::fill_n(lineColumn.begin() + x, stroke, true);
+  // The middle of each cell, where the pixels beside a line must not be
+  // black (a disc's outline is white): lines are no thicker than a stroke.
+  std::vector<int> middleColumns, middleRows;
+  for (int col = 0; col < ColCount; ++col) {
+    middleColumns.push_back(scale.Device(FieldLeft + CellSize * col + CellSize / 2));
   }
-  for (const int y : rows) {
-    std::fill_n(lineRow.begin() + y, stroke, true);
+  for (int r = 0; r < RowCount; ++r) {
+    middleRows.push_back(scale.Device(FieldTop + CellSize * r + CellSize / 2));
   }
 
+  std::size_t nextRow = 0;
   for (int y = top; y < bottom; ++y) {
     const QRgb* line = row(y);
-    if (lineRow[y]) {
+    while (nextRow + 1 < rows.size() && y >= rows[nextRow] + stroke) {
+      ++nextRow;
+    }
+    if (y >= rows[nextRow] && y < rows[nextRow] + stroke) {
       for (int x = left; x < right; ++x) {
         if (line[x] != black) {
           return At("horizontal grid line broken", x, y);
@@ -94,26 +100,23 @@ QString GridDefect(const QImage& image) {
           return At("vertical grid line broken", x + k, y);
         }
       }
-      for (const int beside : {x - 1, x + stroke}) {
-        if (beside >= left && beside < right && !lineColumn[beside] && line[beside] == black) {
-          return At("vertical grid line too thick", beside, y);
-        }
-      }
     }
     if (line[right] == black) {
       return At("field drawn past its right edge", right, y);
     }
   }
-  for (const int y : rows) {
-    for (const int beside : {y - 1, y + stroke}) {
-      if (beside < top || beside >= bottom || lineRow[beside]) {
-        continue;
+  for (const int y : middleRows) {
+    const QRgb* line = row(y);
+    for (const int x : columns) {
+      if ((x > left && line[x - 1] == black) || line[x + stroke] == black) {
+        return At("vertical grid line too thick", line[x - 1] == black ? x - 1 : x + stroke, y);
       }
-      const QRgb* line = row(beside);
-      for (int x = left; x < right; ++x) {
-        if (!lineColumn[x] && line[x] == black) {
-          return At("horizontal grid line too thick", x, beside);
-        }
+    }
+  }
+  for (const int y : rows) {
+    for (const int x : middleColumns) {
+      if ((y > top && row(y - 1)[x] == black) || row(y + stroke)[x] == black) {
+        return At("horizontal grid line too thick", x, row(y - 1)[x] == black ? y - 1 : y + stroke);
       }
     }
   }
