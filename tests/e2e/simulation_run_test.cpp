@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "field_layout.h"
 #include "number_reading.h"
 #include "program_session.h"
 #include "recording_painter.h"
@@ -56,79 +57,88 @@ int GenerationsDue(std::chrono::milliseconds ms) {
 // How late the program may handle a click, here and in the sanitizer build.
 constexpr auto HandlingSlack = 450ms;
 
-class SimulationRun : public DisplayTest {
-protected:
-  // Lays out the mixed layout with clicks and checks that it shows.
-  TPicture LayOut() {
-    Session->ChooseKind(TKind::Bacteria);
-    for (const TCellMark& cell : Bacteria) {
-      Session->ClickCell(cell.Col, cell.Row);
-    }
-    Session->ChooseKind(TKind::Viruses);
-    for (const TCellMark& cell : Viruses) {
-      Session->ClickCell(cell.Col, cell.Row);
-    }
-    std::vector<TCellMark> all = Bacteria;
-    all.insert(all.end(), Viruses.begin(), Viruses.end());
-    const TPicture layout = FieldWith(all);
-    EXPECT_TRUE(Session->ShowsField(layout, "laid-out"));
-    return layout;
+// Lays out the mixed layout with clicks and checks that it shows.
+TPicture LayOut(TProgramSession& session) {
+  session.ChooseKind(TKind::Bacteria);
+  for (const TCellMark& cell : Bacteria) {
+    session.ClickCell(cell.Col, cell.Row);
   }
-
-  // Pauses and returns the field once it has stopped changing: two
-  // pictures more than a generation interval apart agree.
-  std::optional<TPicture> PauseAndRead(const std::string& step) {
-    Session->ClickMenu(TMenu::Pause);
-    std::optional<TPicture> before;
-    const auto deadline = std::chrono::steady_clock::now() + ShowTimeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-      const TPicture now = FieldOnScreen(Session->Shot(), Session->Client());
-      if (before == now) {
-        return now;
-      }
-      before = now;
-      std::this_thread::sleep_for(700ms);
-    }
-    ADD_FAILURE() << step << ": the field kept changing after the pause; screenshot: "
-                  << Session->Keep(step);
-    return std::nullopt;
+  session.ChooseKind(TKind::Viruses);
+  for (const TCellMark& cell : Viruses) {
+    session.ClickCell(cell.Col, cell.Row);
   }
-};
+  std::vector<TCellMark> all = Bacteria;
+  all.insert(all.end(), Viruses.begin(), Viruses.end());
+  const TPicture layout = FieldWith(all);
+  EXPECT_TRUE(session.ShowsField(layout, "laid-out"));
+  return layout;
+}
 
-TEST_P(SimulationRun, PausedFieldIsTheGenerationItsNumberSays) {
-  const TPicture layout = LayOut();
+// Pauses and returns the field once it has stopped changing: two
+// pictures more than a generation interval apart agree.
+std::optional<TPicture> PauseAndRead(TProgramSession& session, const std::string& step) {
+  session.ClickMenu(TMenu::Pause);
+  std::optional<TPicture> before;
+  const auto deadline = std::chrono::steady_clock::now() + ShowTimeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const TPicture now = FieldOnScreen(session.Shot(), session.Client(), session.Scale());
+    if (before == now) {
+      return now;
+    }
+    before = now;
+    std::this_thread::sleep_for(700ms);
+  }
+  ADD_FAILURE() << step
+                << ": the field kept changing after the pause; screenshot: " << session.Keep(step);
+  return std::nullopt;
+}
+
+// Lays out, runs a few generations and pauses: the field is the replay of
+// the generation its number says, the number came at the clock's pace, and
+// both stay as they are while paused.
+void ExpectPausedFieldIsItsGeneration(TProgramSession& session) {
+  const auto shownNumber = [&] {
+    return ShownGeneration(session.Last(), session.Client(), session.Scale());
+  };
+  const TPicture layout = LayOut(session);
   const auto started = std::chrono::steady_clock::now();
-  Session->ClickMenu(TMenu::StartGame);
-  ASSERT_TRUE(Session->ShowsNumber(true, "first-generation"));
+  session.ClickMenu(TMenu::StartGame);
+  ASSERT_TRUE(session.ShowsNumber(true, "first-generation"));
   // A few more generations, 500 ms apart.
   std::this_thread::sleep_for(1200ms);
   const auto ran = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - started);
-  const auto shown = PauseAndRead("paused");
+  const auto shown = PauseAndRead(session, "paused");
   ASSERT_TRUE(shown);
-  EXPECT_TRUE(Session->ShowsWholeGrid("paused"));
-  const auto number = ShownGeneration(Session->Last(), Session->Client());
-  ASSERT_TRUE(number) << "no number; screenshot: " << Session->Keep("paused");
+  EXPECT_TRUE(session.ShowsWholeGrid("paused"));
+  const auto number = shownNumber();
+  ASSERT_TRUE(number) << "no number; screenshot: " << session.Keep("paused");
   const TPicture expected = Replayed(layout, *number);
   EXPECT_EQ(*shown, expected) << "generation " << *number << " is\n"
                               << Describe(expected) << "but the field shows\n"
                               << Describe(*shown) << WhichGeneration(layout, *shown)
-                              << "; screenshot: " << Session->Keep("paused");
+                              << "; screenshot: " << session.Keep("paused");
   // One generation per tick, at the pace of the clock.
   EXPECT_GE(*number, std::max(2, GenerationsDue(ran - HandlingSlack)));
   EXPECT_LE(*number, GenerationsDue(ran + HandlingSlack)) << "after " << ran.count() << " ms";
 
   // Paused, it stays as it is over more than two intervals.
   std::this_thread::sleep_for(1200ms);
-  EXPECT_TRUE(Session->ShowsField(*shown, "still-paused", 0ms));
-  EXPECT_EQ(ShownGeneration(Session->Last(), Session->Client()), number);
+  EXPECT_TRUE(session.ShowsField(*shown, "still-paused", 0ms));
+  EXPECT_EQ(shownNumber(), number);
+}
+
+using SimulationRun = DisplayTest;
+
+TEST_P(SimulationRun, PausedFieldIsTheGenerationItsNumberSays) {
+  ExpectPausedFieldIsItsGeneration(*Session);
 }
 
 TEST_P(SimulationRun, ContinueGoesOnFromThePause) {
-  const TPicture layout = LayOut();
+  const TPicture layout = LayOut(*Session);
   Session->ClickMenu(TMenu::StartGame);
   ASSERT_TRUE(Session->ShowsNumber(true, "first-generation"));
-  ASSERT_TRUE(PauseAndRead("first-pause"));
+  ASSERT_TRUE(PauseAndRead(*Session, "first-pause"));
   const auto first = ShownGeneration(Session->Last(), Session->Client());
   ASSERT_TRUE(first) << "screenshot: " << Session->Keep("first-pause");
 
@@ -137,7 +147,7 @@ TEST_P(SimulationRun, ContinueGoesOnFromThePause) {
     return ShownGeneration(s, Session->Client()) != first;
   })) << "no new generation after continuing; screenshot: "
       << Session->Keep("continued");
-  const auto shown = PauseAndRead("second-pause");
+  const auto shown = PauseAndRead(*Session, "second-pause");
   ASSERT_TRUE(shown);
   const auto second = ShownGeneration(Session->Last(), Session->Client());
   ASSERT_TRUE(second) << "screenshot: " << Session->Keep("second-pause");
@@ -150,10 +160,10 @@ TEST_P(SimulationRun, ContinueGoesOnFromThePause) {
 }
 
 TEST_P(SimulationRun, ResetEmptiesTheFieldAndTheNumber) {
-  LayOut();
+  LayOut(*Session);
   Session->ClickMenu(TMenu::StartGame);
   ASSERT_TRUE(Session->ShowsNumber(true, "running"));
-  ASSERT_TRUE(PauseAndRead("paused"));
+  ASSERT_TRUE(PauseAndRead(*Session, "paused"));
   const auto before = ShownGeneration(Session->Last(), Session->Client());
   ASSERT_TRUE(before) << "screenshot: " << Session->Keep("paused");
   Session->ClickMenu(TMenu::Continue);
@@ -202,5 +212,19 @@ TEST_P(SimulationRun, ClicksEditWhileItRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(On, SimulationRun, ::testing::ValuesIn(Displays), DisplayParamName);
+
+// On a scaled screen a run goes as it does at scale 1: the same layout laid
+// out by clicks, the same generations, read off the larger picture.
+class ScaledRun : public ProgramTest, public ::testing::WithParamInterface<TScale> {
+protected:
+  TSessionOptions Options() const override { return ScaledOptions(GetParam()); }
+};
+
+TEST_P(ScaledRun, PausedFieldIsTheGenerationItsNumberSays) {
+  ExpectPausedFieldIsItsGeneration(*Session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Run, ScaledRun, ::testing::Values(TScale{2}, TScale{1.5}),
+                         [](const auto& info) { return "Scale" + info.param.Name(); });
 
 } // namespace
