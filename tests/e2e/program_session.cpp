@@ -20,6 +20,9 @@
 #ifndef E2E_ARTIFACT_DIR
 #error "E2E_ARTIFACT_DIR must name the directory for screenshots of failed steps"
 #endif
+#ifndef E2E_WAYLAND_LEAKS
+#error "E2E_WAYLAND_LEAKS must name the leak suppressions for the program on Wayland"
+#endif
 
 namespace {
 
@@ -58,6 +61,16 @@ TPoint FarthestCorner(const TImage& screen, TPoint client) {
   const int middleY = client.Y + ClientHeight / 2;
   return {middleX < screen.Width() / 2 ? screen.Width() - 1 : 0,
           middleY < screen.Height() / 2 ? screen.Height() - 1 : 0};
+}
+
+// LSAN_OPTIONS for the program on Wayland, after any the tests were given:
+// Qt's own leaks there are suppressed (see the file), which takes full
+// stacks, and the suppressions used are not listed on stderr. A program
+// built without the sanitizer ignores it.
+std::string WaylandLeakOptions() {
+  const char* given = std::getenv("LSAN_OPTIONS");
+  return "LSAN_OPTIONS=" + (given ? std::string(given) + ":" : std::string()) +
+         "suppressions=" E2E_WAYLAND_LEAKS ":fast_unwind_on_malloc=0:print_suppressions=0";
 }
 
 } // namespace
@@ -102,6 +115,7 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
   TEnvironment extra{"DBUS_SESSION_BUS_ADDRESS=disabled:", "QT_SCALE_FACTOR=" + scale_.Text()};
   extra.insert(extra.end(), options.ProgramEnvironment.begin(), options.ProgramEnvironment.end());
   if (display_ == TDisplay::Wayland) {
+    extra.push_back(WaylandLeakOptions());
     weston_ = std::make_unique<TWeston>(*server_, artifactDir_);
     program.Environment = weston_->ClientEnvironment(extra);
   } else {
