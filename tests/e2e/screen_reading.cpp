@@ -5,6 +5,9 @@
 
 namespace {
 
+// The field's geometry in client pixels: an independent copy of the
+// program's, kept here on purpose (the tests read the screen without its
+// headers).
 constexpr int FieldLeft = 15, FieldTop = 15, FieldLast = 654, FieldBottomLast = 514;
 constexpr int CellSize = 20, DiscSize = 18;
 
