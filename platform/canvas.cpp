@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -33,6 +34,26 @@ private:
   int width_, height_;
 };
 
+// Copies a short run of pixels: in 16-byte pieces of fixed size, which the
+// compiler turns into plain moves, the last one overlapping the one before
+// where the run is not a multiple of four. A library call per run costs more
+// than the copy.
+inline void CopyPixels(QRgb* to, const QRgb* from, int count) {
+  if (count < 4) {
+    for (int i = 0; i < count; ++i) {
+      to[i] = from[i];
+    }
+    return;
+  }
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    std::memcpy(to + i, from + i, 4 * sizeof(QRgb));
+  }
+  if (i < count) {
+    std::memcpy(to + count - 4, from + count - 4, 4 * sizeof(QRgb));
+  }
+}
+
 } // namespace
 
 TCanvas::TCanvas(int width, int height, double devicePixelRatio)
@@ -55,6 +76,11 @@ void TCanvas::SetDevicePixelRatio(double ratio) {
   for (int y = 0; y < image_.height(); ++y) {
     rowShows_[y] = scale_.Logical(y);
   }
+}
+
+void TCanvas::Clear(TColor colour) {
+  image_.fill(ToQRgb(colour));
+  Changed(0, 0, image_.width(), image_.height());
 }
 
 QPoint TCanvas::LogicalAt(int deviceX, int deviceY) const {
@@ -104,21 +130,34 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom) {
   const int stroke = scale_.Stroke();
   const QRgb pen = ToQRgb(Pen.Color);
   const QRgb brush = ToQRgb(Brush.Color);
-  const TEllipseRow* kept = ellipses_.Find(width, height, stroke);
-  const TPixels pixels(image_);
-  for (int row = 0; row < height; ++row) {
-    const TEllipseRow r = kept ? kept[row] : EllipseRow(width, height, stroke, row);
-    const int y = y0 + row;
-    if (r.OuterLeft >= width - r.OuterLeft) {
-      continue;
+  const TEllipsePicture* picture = ellipses_.Find(width, height, stroke, pen, brush);
+  if (picture != nullptr && x0 >= 0 && y0 >= 0 && x0 + width <= image_.width() &&
+      y0 + height <= image_.height()) {
+    // The common case, a kept picture wholly on the surface: row by row,
+    // each row's run copied.
+    const qsizetype stride = image_.bytesPerLine();
+    uchar* line = image_.bits() + y0 * stride;
+    const QRgb* source = picture->Pixels;
+    for (int row = 0; row < height; ++row, line += stride, source += width) {
+      const int from = picture->Rows[row].OuterLeft;
+      CopyPixels(reinterpret_cast<QRgb*>(line) + x0 + from, source + from, width - 2 * from);
     }
-    if (r.InnerLeft >= width - r.InnerLeft) {
-      pixels.Fill(x0 + r.OuterLeft, y, x0 + width - r.OuterLeft, y + 1, pen);
-      continue;
+  } else {
+    const TPixels pixels(image_);
+    for (int row = 0; row < height; ++row) {
+      const TEllipseRow r = picture ? picture->Rows[row] : EllipseRow(width, height, stroke, row);
+      const int y = y0 + row;
+      if (r.OuterLeft >= width - r.OuterLeft) {
+        continue;
+      }
+      if (r.InnerLeft >= width - r.InnerLeft) {
+        pixels.Fill(x0 + r.OuterLeft, y, x0 + width - r.OuterLeft, y + 1, pen);
+        continue;
+      }
+      pixels.Fill(x0 + r.OuterLeft, y, x0 + r.InnerLeft, y + 1, pen);
+      pixels.Fill(x0 + r.InnerLeft, y, x0 + width - r.InnerLeft, y + 1, brush);
+      pixels.Fill(x0 + width - r.InnerLeft, y, x0 + width - r.OuterLeft, y + 1, pen);
     }
-    pixels.Fill(x0 + r.OuterLeft, y, x0 + r.InnerLeft, y + 1, pen);
-    pixels.Fill(x0 + r.InnerLeft, y, x0 + width - r.InnerLeft, y + 1, brush);
-    pixels.Fill(x0 + width - r.InnerLeft, y, x0 + width - r.OuterLeft, y + 1, pen);
   }
   Changed(x0, y0, x0 + width, y0 + height);
 }
@@ -189,12 +228,21 @@ QRect TCanvas::TakeChanges() {
 }
 
 void TCanvas::Changed(int left, int top, int right, int bottom) {
-  const QRect area = QRect(left, top, right - left, bottom - top) & image_.rect();
-  if (area.isEmpty()) {
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, image_.width());
+  bottom = std::min(bottom, image_.height());
+  if (right <= left || bottom <= top) {
     return;
   }
   const bool first = changes_.isEmpty();
-  changes_ |= area;
+  if (first) {
+    changes_ = QRect(left, top, right - left, bottom - top);
+  } else {
+    changes_.setCoords(std::min(changes_.left(), left), std::min(changes_.top(), top),
+                       std::max(changes_.right(), right - 1),
+                       std::max(changes_.bottom(), bottom - 1));
+  }
   if (first && OnChange) {
     OnChange();
   }

@@ -12,7 +12,7 @@
 
 #include "platform/color.h"
 #include "platform/device_scale.h"
-#include "platform/ellipse_rows.h"
+#include "platform/ellipse_pictures.h"
 
 // Outlines and lines: always one logical pixel wide, never antialiased.
 struct TPen {
@@ -63,6 +63,9 @@ public:
   // Drops the picture and keeps the surface at a new ratio from now on:
   // transparent again; pen, brush and pen position stay.
   void SetDevicePixelRatio(double ratio);
+  // Every pixel in `colour`, opaque: a ground to draw on. Pen, brush and pen
+  // position stay.
+  void Clear(TColor colour);
 
   // The logical pixel shown at a device pixel, for telling what a click
   // hits: the logical pixel the device pixel lies in, except where a line or
@@ -99,5 +102,5 @@ private:
   QRect changes_; // device pixels
   // The logical column shown in each device column, and the row in each row.
   std::vector<int> columnShows_, rowShows_;
-  TEllipseRows ellipses_;
+  TEllipsePictures ellipses_;
 };

@@ -6,11 +6,8 @@
 
 TDeviceScale::TDeviceScale(double ratio)
     : ratio_(ratio >= 1.0 / 64 ? ratio : 1),
-      stroke_(std::max(1, static_cast<int>(std::floor(ratio_)))) {}
-
-int TDeviceScale::Device(int logical) const {
-  return static_cast<int>(std::floor(logical * ratio_ + 0.5));
-}
+      stroke_(std::max(1, static_cast<int>(std::floor(ratio_)))),
+      whole_(ratio_ == std::floor(ratio_) ? static_cast<int>(ratio_) : 0) {}
 
 int TDeviceScale::Logical(int device) const {
   int logical = static_cast<int>(std::floor(device / ratio_));

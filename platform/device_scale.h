@@ -10,6 +10,8 @@
 // never reaches into the pixels beside it and every line has the same width.
 #pragma once
 
+#include <cmath>
+
 class TDeviceScale {
 public:
   // A ratio of at least 1/64; smaller ones are taken as 1.
@@ -18,7 +20,9 @@ public:
   double Ratio() const { return ratio_; }
 
   // The first device pixel of logical pixel `logical`.
-  int Device(int logical) const;
+  int Device(int logical) const {
+    return whole_ != 0 ? logical * whole_ : static_cast<int>(std::floor(logical * ratio_ + 0.5));
+  }
   // The thickness of a one-pixel line in device pixels.
   int Stroke() const { return stroke_; }
   // The logical pixel that device pixel `device` belongs to.
@@ -35,4 +39,5 @@ public:
 private:
   double ratio_;
   int stroke_;
+  int whole_; // the ratio when it is a whole number, else 0
 };

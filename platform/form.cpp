@@ -93,10 +93,16 @@ protected:
   void paintEvent(QPaintEvent* event) override {
     form_.FollowDevicePixelRatio();
     QPainter painter(this);
-    painter.fillRect(event->rect(), ToQColor(form_.color_));
+    const QImage& picture = form_.canvas_.Image();
+    // The picture lies on the background colour already, so it is copied, not
+    // blended; only a sliver it may leave at a fractional ratio is filled.
+    if (!QRectF(QPointF(0, 0), picture.deviceIndependentSize()).contains(rect())) {
+      painter.fillRect(event->rect(), ToQColor(form_.color_));
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     // The whole picture, clipped to what needs painting, so that its device
     // pixels land in the same place whatever part is repainted.
-    painter.drawImage(QPointF(0, 0), form_.canvas_.Image());
+    painter.drawImage(QPointF(0, 0), picture);
   }
 
   // A click counts on release, and only if the press came here too.
@@ -145,6 +151,8 @@ void TForm::SetCaption(const QString& caption) {
 
 void TForm::SetClientSize(int width, int height) {
   canvas_ = TCanvas(width, height, client_->devicePixelRatio());
+  canvas_.Clear(color_);
+  canvas_.TakeChanges(); // all of it is repainted anyway
   canvas_.OnChange = [client = client_] { client->RequestRepaint(); };
   client_->setFixedSize(width, height);
   client_->update();
@@ -152,6 +160,7 @@ void TForm::SetClientSize(int width, int height) {
 
 void TForm::SetColor(TColor color) {
   color_ = color;
+  canvas_.Clear(color_);
   client_->update();
 }
 
@@ -176,6 +185,7 @@ void TForm::FollowDevicePixelRatio() {
     return;
   }
   canvas_.SetDevicePixelRatio(client_->devicePixelRatio());
+  canvas_.Clear(color_);
   if (OnRedraw) {
     OnRedraw();
   }

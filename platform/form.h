@@ -26,16 +26,17 @@ public:
   // The window title.
   void SetCaption(const QString& caption);
   // The client area below the menu bar gets exactly this size and the window
-  // cannot be resized. The canvas is made anew at that size: blank, default
-  // pen and brush; Canvas() stays the same object.
+  // cannot be resized. The canvas is made anew at that size: the background
+  // colour everywhere, default pen and brush; Canvas() stays the same object.
   void SetClientSize(int width, int height);
-  // The client area's background, where the canvas has nothing drawn.
+  // The client area's background. The canvas is cleared to it, so what was
+  // drawn before is gone, as on a window whose background is painted anew.
   void SetColor(TColor color);
   // The menu bar, above the client area; the window owns the bar from now on.
   void SetMenu(TMainMenu& menu);
 
   // The kept drawing surface in client coordinates, at the device pixel
-  // ratio of the window's screen. Shown over the background; what a handler
+  // ratio of the window's screen, on the background colour; what a handler
   // draws reaches the screen as one repaint of the changed area once the
   // handler has returned, and the picture comes back whenever the window is
   // exposed again.
@@ -47,9 +48,9 @@ public:
   // click.
   std::function<void(int x, int y)> OnClick;
   // The window is now on a screen of another device pixel ratio (or the
-  // ratio changed): the canvas has been made anew, blank at the new
-  // resolution with its pen and brush kept, and whatever it showed must be
-  // drawn again.
+  // ratio changed): the canvas has been made anew at the new resolution,
+  // the background colour everywhere, its pen and brush kept, and whatever
+  // it showed must be drawn again.
   std::function<void()> OnRedraw;
 
   void Show();

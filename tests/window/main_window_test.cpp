@@ -324,7 +324,7 @@ private slots:
     Do(*form, "bacteria");
     ClickCell(*form, 3, 3);
     QCOMPARE(form->World, TWorld{});
-    QCOMPARE(form->Canvas().Image().pixel(25, 25), QRgb(0)); // nothing drawn
+    QCOMPARE(form->Canvas().Image().pixel(25, 25), ToQRgb(clSkyBlue)); // nothing drawn
   }
 
   void onlyAWholeLeftClickEdits_data() {

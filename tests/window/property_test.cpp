@@ -70,7 +70,8 @@ QString Defect(TForm1& form, std::int32_t generationBefore) {
   }
   const QImage& image = form.Canvas().Image();
   if (!form.FieldReady) {
-    return image.pixel(25, 25) == 0 ? QString() : "a field is shown before it was laid out";
+    return image.pixel(25, 25) == ToQRgb(clSkyBlue) ? QString()
+                                                    : "a field is shown before it was laid out";
   }
   if (FieldPictureOnImage(image) != FieldPicture(form.World)) {
     return "the picture differs from the world";

@@ -1,6 +1,7 @@
-// Exact rows of pixel-centre ellipses, and the few kept sizes.
-#include "platform/ellipse_rows.h"
+// Exact rows of pixel-centre ellipses, and the pictures of a few.
+#include "platform/ellipse_pictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -45,22 +46,40 @@ TEllipseRow EllipseRow(int width, int height, int stroke, int row) {
   return {outer, inner < outer ? outer : inner};
 }
 
-const TEllipseRow* TEllipseRows::Find(int width, int height, int stroke) {
-  if (height > MaxRows) {
+TEllipsePictures::TEllipsePictures() : pixels_(static_cast<std::size_t>(Kept) * MaxPixels) {}
+
+const TEllipsePicture* TEllipsePictures::Find(int width, int height, int stroke, QRgb pen,
+                                              QRgb brush) {
+  if (width <= 0 || height <= 0 || height > MaxRows || width * height > MaxPixels) {
     return nullptr;
   }
-  for (const TEntry& entry : entries_) {
-    if (entry.Width == width && entry.Height == height && entry.Stroke == stroke) {
-      return entry.Rows.data();
+  const auto matches = [&](const TEllipsePicture& picture) {
+    return picture.Width == width && picture.Height == height && picture.Stroke == stroke &&
+           picture.Pen == pen && picture.Brush == brush;
+  };
+  if (matches(pictures_[last_])) {
+    return &pictures_[last_];
+  }
+  for (int i = 0; i < Kept; ++i) {
+    if (matches(pictures_[i])) {
+      last_ = i;
+      return &pictures_[i];
     }
   }
-  TEntry& entry = entries_[next_];
-  next_ = (next_ + 1) % static_cast<int>(entries_.size());
-  entry.Width = width;
-  entry.Height = height;
-  entry.Stroke = stroke;
+  const int slot = next_;
+  next_ = (next_ + 1) % Kept;
+  last_ = slot;
+  TEllipseRow* rows = rows_[slot].data();
+  QRgb* pixels = pixels_.data() + static_cast<std::size_t>(slot) * MaxPixels;
   for (int row = 0; row < height; ++row) {
-    entry.Rows[row] = EllipseRow(width, height, stroke, row);
+    const TEllipseRow r = EllipseRow(width, height, stroke, row);
+    rows[row] = r;
+    QRgb* line = pixels + static_cast<std::size_t>(row) * width;
+    std::fill(line, line + width, pen);
+    if (r.InnerLeft < width - r.InnerLeft) {
+      std::fill(line + r.InnerLeft, line + width - r.InnerLeft, brush);
+    }
   }
-  return entry.Rows.data();
+  pictures_[slot] = {width, height, stroke, pen, brush, rows, pixels};
+  return &pictures_[slot];
 }
