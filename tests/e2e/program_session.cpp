@@ -236,7 +236,34 @@ void TProgramSession::DoubleClickClient(int cx, int cy, int gapMs) {
 }
 
 void TProgramSession::ClickMenu(TMenu item) {
-  ClickAt(captions_.at(static_cast<std::size_t>(item)).Centre());
+  const TRect& caption = captions_.at(static_cast<std::size_t>(item));
+  if (display_ != TDisplay::Wayland) {
+    ClickAt(caption.Centre());
+    return;
+  }
+  // The menu bar acts on the press, and on Wayland a submenu opens only with
+  // the serial of the press that opened it. Released at once, the release
+  // may reach Qt with the press, which then opens the submenu with the
+  // release's serial and weston closes it again. A user's hand is slower:
+  // the button is let go once the caption shows it is held down, drawn
+  // pressed over the menu bar's background just beside its text.
+  const TPoint beside{caption.Left - 2, caption.Centre().Y};
+  const TRgb idle = Shot().At(beside.X, beside.Y);
+  const TPoint at = caption.Centre();
+  if (std::abs(at.X - lastClick_.X) < ClickNearness &&
+      std::abs(at.Y - lastClick_.Y) < ClickNearness) {
+    std::this_thread::sleep_until(lastClickTime_ + ClickSpacing);
+  }
+  xdo_.MoveTo(at);
+  xdo_.Press();
+  const bool held = WaitUntil([&](const TImage& s) { return s.At(beside.X, beside.Y) != idle; });
+  xdo_.Release();
+  lastClick_ = at;
+  lastClickTime_ = std::chrono::steady_clock::now();
+  ParkPointer();
+  if (!held) {
+    throw std::runtime_error("the menu caption does not show the press; see " + Keep("menu-press"));
+  }
 }
 
 TRect TProgramSession::WaitForPopup() {

@@ -97,7 +97,8 @@ public:
   // Two clicks on one spot within the double-click interval.
   void DoubleClickClient(int cx, int cy, int gapMs);
 
-  // Clicks a menu-bar caption.
+  // Clicks a menu-bar caption (on Wayland, letting go once it shows the
+  // press). Throws when it does not show it.
   void ClickMenu(TMenu item);
   // The open popup menu on the screen, waiting for it; an empty rect if none
   // came within the timeout.

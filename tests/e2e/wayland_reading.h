@@ -15,6 +15,7 @@
 std::optional<TRect> FindPopupMenu(const TImage& screen, TPoint client);
 
 // The marks of the title bar, left to right, in screen pixels: the line of
-// text just above the menu bar, cut as the menu bar's captions are. The
-// title comes first and the close button last.
+// grey marks just above the menu bar, darker than the bar, cut as the menu
+// bar's captions are; the window active or not. The close button is the
+// last.
 std::vector<TRect> TitleBarMarks(const TImage& screen, TPoint client);
