@@ -83,6 +83,10 @@ private slots:
   void reportsChangedArea();
   void emptyBoxDrawsNothing();
   void lineToMovesThePen();
+  void scaledPixels_data();
+  void scaledPixels();
+  void thinLinesLeaveTheirPixelToTheirNeighbours();
+  void clearPaintsEveryPixel();
 };
 
 void CanvasTest::pixels_data() {
@@ -238,6 +242,110 @@ void CanvasTest::lineToMovesThePen() {
   QCOMPARE(canvas.PenPos(), QPoint(3, 4));
   canvas.LineTo(30, 4);
   QCOMPARE(canvas.PenPos(), QPoint(30, 4));
+}
+
+void CanvasTest::scaledPixels_data() {
+  QTest::addColumn<double>("ratio");
+  QTest::addColumn<Scene>("scene");
+  QTest::addColumn<QRect>("probe"); // device pixels
+  QTest::addColumn<Quantifier>("quantifier");
+  QTest::addColumn<Colour>("colour");
+
+  const auto row = [](const char* name, double ratio, Scene scene, QRect probe, Quantifier q,
+                      Colour colour) {
+    QTest::newRow(name) << ratio << scene << probe << q << colour;
+  };
+  constexpr auto every = Quantifier::Every;
+  constexpr auto some = Quantifier::Some;
+  constexpr auto field = Scene::FieldRectangle;
+  constexpr auto cell = Scene::CellEllipse;
+  // At 2 a logical pixel is 2 x 2: the field's box is device 30..1309 by
+  // 30..1029, its outline two pixels thick.
+  row("2: outline's left two columns", 2, field, QRect(30, 30, 2, 1000), every, Colour::Pen);
+  row("2: fill right of them", 2, field, QRect(32, 32, 1, 996), every, Colour::Brush);
+  row("2: outline's last two columns", 2, field, QRect(1308, 30, 2, 1000), every, Colour::Pen);
+  row("2: outline's last two rows", 2, field, QRect(30, 1028, 1280, 2), every, Colour::Pen);
+  row("2: nothing past the box", 2, field, QRect(1310, 0, 1, 1060), every, Colour::Nothing);
+  row("2: line two pixels wide", 2, Scene::VerticalLine, QRect(30, 30, 2, 1000), every,
+      Colour::Pen);
+  row("2: line no wider", 2, Scene::VerticalLine, QRect(32, 30, 1, 1000), every, Colour::Nothing);
+  row("2: line leaves its end point", 2, Scene::VerticalLine, QRect(30, 1030, 2, 2), every,
+      Colour::Nothing);
+  // The disc of a cell is 36 across from device 32: it touches 32 and 67.
+  row("2: ellipse touches its left column", 2, cell, QRect(32, 32, 1, 36), some, Colour::Pen);
+  row("2: ellipse touches its last column", 2, cell, QRect(67, 32, 1, 36), some, Colour::Pen);
+  row("2: ellipse outline two thick", 2, cell, QRect(32, 49, 2, 2), every, Colour::Pen);
+  row("2: ellipse fills inside it", 2, cell, QRect(34, 49, 32, 2), every, Colour::Brush);
+  row("2: ellipse leaves its box", 2, cell, QRect(68, 0, 1, 100), every, Colour::Nothing);
+  // At 1.5 logical pixel 15 starts at device 23 and 655 at 983; lines are one
+  // device pixel thick.
+  row("1.5: outline's left column", 1.5, field, QRect(23, 23, 1, 750), every, Colour::Pen);
+  row("1.5: fill right of it", 1.5, field, QRect(24, 24, 1, 748), every, Colour::Brush);
+  row("1.5: outline's last column", 1.5, field, QRect(982, 23, 1, 750), every, Colour::Pen);
+  row("1.5: nothing past the box", 1.5, field, QRect(983, 0, 1, 790), every, Colour::Nothing);
+  row("1.5: line one pixel wide", 1.5, Scene::VerticalLine, QRect(23, 23, 1, 750), every,
+      Colour::Pen);
+  row("1.5: line no wider", 1.5, Scene::VerticalLine, QRect(24, 23, 1, 750), every,
+      Colour::Nothing);
+  // The disc is 27 across from device 24 (logical 16): 24..50.
+  row("1.5: ellipse touches its left column", 1.5, cell, QRect(24, 24, 1, 27), some, Colour::Pen);
+  row("1.5: ellipse touches its last column", 1.5, cell, QRect(50, 24, 1, 27), some, Colour::Pen);
+  row("1.5: ellipse leaves its box", 1.5, cell, QRect(51, 0, 1, 80), every, Colour::Nothing);
+  row("1.5: ellipse fills its middle", 1.5, cell, QRect(30, 30, 15, 15), every, Colour::Brush);
+}
+
+void CanvasTest::scaledPixels() {
+  QFETCH(double, ratio);
+  QFETCH(Scene, scene);
+  QFETCH(QRect, probe);
+  QFETCH(Quantifier, quantifier);
+  QFETCH(Colour, colour);
+
+  TCanvas canvas(677, 530, ratio);
+  Draw(canvas, scene);
+  const QImage& image = canvas.Image();
+  QCOMPARE(image.devicePixelRatio(), ratio);
+  int matching = 0;
+  for (int y = probe.top(); y <= probe.bottom(); ++y) {
+    for (int x = probe.left(); x <= probe.right(); ++x) {
+      matching += Shows(image, QPoint(x, y), colour) ? 1 : 0;
+    }
+  }
+  if (quantifier == Quantifier::Every) {
+    QCOMPARE(matching, probe.width() * probe.height());
+  } else {
+    QVERIFY(matching > 0);
+  }
+}
+
+// At 1.75 logical pixel 15 covers device 26 and 27, but a line there is one
+// pixel thick: 27 shows what lies right of the line and counts as 16.
+void CanvasTest::thinLinesLeaveTheirPixelToTheirNeighbours() {
+  TCanvas canvas(100, 100, 1.75);
+  QCOMPARE(canvas.LogicalAt(27, 27), QPoint(15, 15)); // nothing drawn: where it lies
+  canvas.MoveTo(15, 10);
+  canvas.LineTo(15, 60); // vertical, at device column 26
+  QCOMPARE(canvas.LogicalAt(26, 27), QPoint(15, 15));
+  QCOMPARE(canvas.LogicalAt(27, 27), QPoint(16, 15));
+  canvas.Rectangle(15, 15, 60, 60); // its right edge ends logical 59: device 103..104
+  QCOMPARE(canvas.LogicalAt(27, 27), QPoint(16, 16));
+  QCOMPARE(canvas.LogicalAt(104, 50), QPoint(59, 28));
+  QCOMPARE(canvas.LogicalAt(103, 50), QPoint(58, 28));
+  QCOMPARE(canvas.LogicalAt(-5, 500), QPoint(-3, 285)); // outside, where it lies
+}
+
+void CanvasTest::clearPaintsEveryPixel() {
+  TCanvas canvas(30, 20, 1.5);
+  canvas.Pen.Color = kPen;
+  canvas.Rectangle(0, 0, 10, 10);
+  canvas.TakeChanges();
+  canvas.Clear(clSkyBlue);
+  QImage expected(45, 30, QImage::Format_ARGB32_Premultiplied);
+  expected.fill(ToQRgb(clSkyBlue));
+  expected.setDevicePixelRatio(1.5);
+  QCOMPARE(canvas.Image(), expected);
+  QCOMPARE(canvas.TakeChanges(), QRect(0, 0, 30, 20));
+  QCOMPARE(canvas.Pen.Color, kPen);
 }
 
 QTEST_GUILESS_MAIN(CanvasTest)
