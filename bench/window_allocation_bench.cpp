@@ -2,9 +2,9 @@
 // the form's own painter on a full field, and per click, delivered through
 // the real mouse path (a press and a release on the client area) into
 // TForm1::FormClick. Both must be 0: a benchmark that counts any fails with
-// the count, and the program exits non-zero. Every global operator new is
-// counted (allocation_counter.cpp); Qt's own repaint afterwards is not part
-// of either figure. Run it once plainly and once with QT_SCALE_FACTOR=2.
+// the count, and the program exits non-zero. Every heap allocation is counted,
+// operator new and Qt's containers alike (heap_count); Qt's own repaint
+// afterwards is not part of either figure. Run it once plainly and once with QT_SCALE_FACTOR=2.
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <cstdio>
@@ -17,10 +17,10 @@
 #include <QEvent>
 #include <QWidget>
 
-#include "allocation_counter.h"
 #include "bench_support.h"
 #include "drawing_support.h"
 #include "form_driver.h"
+#include "heap_count.h"
 #include "simulation/generation.h"
 #include "simulation/world.h"
 #include "window/Unit1.h"
@@ -75,7 +75,7 @@ void AllocationsPerGeneration(benchmark::State& state) {
       Fail(state, "the field was not repainted before the generation");
       return;
     }
-    const std::uint64_t before = HeapAllocations();
+    const long before = HeapAllocations();
     StepGeneration(form->World, form->Painter);
     count.Allocations += HeapAllocations() - before;
     ++count.Events;
@@ -115,7 +115,7 @@ protected:
 private:
   TForm1& form_;
   std::function<void(int, int)> handler_;
-  std::uint64_t released_ = 0;
+  long released_ = 0;
 };
 
 // Clicks cell after cell of a full, mixed field with bacteria chosen, round
@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
   if (!RunBenchmarks(argc, argv, reporter, [&] { application.emplace(qtCount, qtArgs); })) {
     return 1;
   }
-  std::printf("\nheap allocations (global operator new) in the window's own drawing\n");
+  std::printf("\nheap allocations (malloc and operator new) in the window's own drawing\n");
   PrintCount("per generation", PerGeneration);
   PrintCount("per click", PerClick);
   if (Failed) {

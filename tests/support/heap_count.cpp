@@ -9,35 +9,33 @@
 
 namespace {
 
-std::atomic<int> counting{0};
 std::atomic<long> allocations{0};
 
 void Count() {
-  if (counting.load(std::memory_order_relaxed) > 0) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-  }
+  allocations.fetch_add(1, std::memory_order_relaxed);
 }
 
 } // namespace
 
-THeapCount::THeapCount() : before_(allocations.load()) {
-  counting.fetch_add(1);
+long HeapAllocations() {
+  return allocations.load();
 }
 
-THeapCount::~THeapCount() {
-  counting.fetch_sub(1);
-}
+THeapCount::THeapCount() : before_(HeapAllocations()) {}
+
+THeapCount::~THeapCount() = default;
 
 long THeapCount::Allocations() const {
-  return allocations.load() - before_;
+  return HeapAllocations() - before_;
 }
 
 #if defined(__SANITIZE_ADDRESS__)
 
 // The sanitizer runtime's hook, declared here: GCC does not ship the header
 // that declares it.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*onMalloc)(const volatile void*, std::size_t), void (*onFree)(const volatile void*));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*,
+                                                                          std::size_t),
+                                                         void (*onFree)(const volatile void*));
 
 namespace {
 

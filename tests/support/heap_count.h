@@ -4,6 +4,9 @@
 // program, libraries included.
 #pragma once
 
+// Allocations since the program started, on any thread.
+long HeapAllocations();
+
 // Allocations made while it lives (on any thread).
 class THeapCount {
 public:
