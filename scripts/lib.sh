@@ -1,5 +1,5 @@
-# Shared by the scripts: install Debian packages that are missing, and
-# configure and build one build tree. Sourced, not run.
+# Shared by the scripts: install Debian packages that are missing, configure
+# and build one build tree, and run a private X server. Sourced, not run.
 
 # The packages every script needs to build the whole tree and run the
 # program; libqt6svg6 brings Qt's SVG plugins, which draw its window icon.
@@ -50,4 +50,54 @@ build_tree() {
     targets=(--target "$@")
   fi
   cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
+}
+
+# end_process PID: ends a process this shell started, by its own PID, and
+# waits for it; does nothing when PID is empty or the process is gone.
+end_process() {
+  local pid=$1
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
+}
+
+# The private X server start_xvfb started: its display (":N") and its PID,
+# empty when none runs.
+XVFB_DISPLAY=
+XVFB_PID=
+
+# start_xvfb DIR: starts a private X server (the xvfb package) on a display
+# nobody uses, 1024 x 768 at 24 bits, no TCP, its log in DIR/xvfb.log; waits
+# up to 10 s until it accepts clients and sets XVFB_DISPLAY and XVFB_PID.
+# When it does not start, prints its log and returns 1. The caller ends it
+# with stop_xvfb, best from its EXIT trap; DISPLAY is left as it was.
+start_xvfb() {
+  local dir=$1
+  # The server picks a free display and writes its number once it accepts
+  # clients.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/xvfb.display" 2>"$dir/xvfb.log" &
+  XVFB_PID=$!
+  local _
+  for _ in $(seq 100); do
+    if [ -s "$dir/xvfb.display" ] || ! kill -0 "$XVFB_PID" 2>/dev/null; then
+      break
+    fi
+    sleep 0.1
+  done
+  if [ ! -s "$dir/xvfb.display" ]; then
+    echo "${0##*/}: Xvfb did not start" >&2
+    cat "$dir/xvfb.log" >&2
+    stop_xvfb
+    return 1
+  fi
+  XVFB_DISPLAY=":$(tr -d '[:space:]' <"$dir/xvfb.display")"
+}
+
+# stop_xvfb: ends the server start_xvfb started, by its PID; safe to call
+# when none runs, and more than once.
+stop_xvfb() {
+  end_process "$XVFB_PID"
+  XVFB_PID=
+  XVFB_DISPLAY=
 }
