@@ -2,6 +2,7 @@
 #include "platform/form.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <new>
 #include <utility>
@@ -17,6 +18,7 @@
 #include <QWidget>
 
 #include "platform/menu.h"
+#include "platform/native_pointer.h"
 
 namespace {
 
@@ -81,7 +83,14 @@ protected:
   bool event(QEvent* event) override {
     if (event->type() == TRepaintRequest::Type()) {
       repaintRequested_ = false;
-      update(form_.canvas_.TakeChanges());
+      QRect changed = form_.canvas_.TakeChanges();
+      // Qt rounds a logical rectangle to device pixels its own way, and at a
+      // fractional ratio may leave out the last device row or column of it.
+      const double ratio = form_.canvas_.Scale().Ratio();
+      if (ratio != std::floor(ratio)) {
+        changed.adjust(-1, -1, 1, 1);
+      }
+      update(changed);
       return true;
     }
     if (event->type() == QEvent::ScreenChangeInternal) {
@@ -120,11 +129,33 @@ protected:
     // position falls between logical pixels, and plain rounding could pick
     // the neighbour of the one shown there.
     const TCanvas& canvas = form_.canvas_;
-    const QPoint at = canvas.LogicalAt(canvas.Scale().DeviceAt(event->position().x()),
-                                       canvas.Scale().DeviceAt(event->position().y()));
+    const QPoint device = DevicePixelAt(event->position());
+    const QPoint at = canvas.LogicalAt(device.x(), device.y());
     if (rect().contains(at) && form_.OnClick) {
       form_.OnClick(at.x(), at.y());
     }
+  }
+
+  // The device pixel of the picture under a pointer at `position` (logical,
+  // as Qt reports it).
+  QPoint DevicePixelAt(QPointF position) const {
+    const TDeviceScale& scale = form_.canvas_.Scale();
+    const QPoint reported(scale.DeviceAt(position.x()), scale.DeviceAt(position.y()));
+    if (scale.Ratio() == 1) {
+      return reported;
+    }
+    // Qt may have rounded the position to a logical pixel; the window system
+    // knows the device pixel, if the pointer is still where Qt said.
+    const std::optional<QPoint> native = NativePointerOn(*window());
+    if (!native) {
+      return reported;
+    }
+    const QPoint origin = mapTo(window(), QPoint(0, 0));
+    const QPoint device = *native - QPoint(scale.Device(origin.x()), scale.Device(origin.y()));
+    const QPointF nativeLogical(device.x() / scale.Ratio(), device.y() / scale.Ratio());
+    const bool stillThere = std::abs(nativeLogical.x() - position.x()) <= 1 &&
+                            std::abs(nativeLogical.y() - position.y()) <= 1;
+    return stillThere ? device : reported;
   }
 
   // Qt would treat this as another press, and its release as another click.
