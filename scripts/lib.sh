@@ -3,7 +3,7 @@
 
 # The packages every script needs to build the whole tree and run the
 # program; libqt6svg6 brings Qt's SVG plugins, which draw its window icon.
-BUILD_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev fonts-liberation2 libqt6svg6)
+BUILD_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev libx11-dev fonts-liberation2 libqt6svg6)
 
 # Installs those of the named packages that are not installed yet; runs
 # apt-get update first, and only when something is missing.
