@@ -1,10 +1,14 @@
 // Asking the X server where the pointer is.
 #include "platform/native_pointer.h"
 
-#include <X11/Xlib.h>
-
 #include <QGuiApplication>
 #include <QWidget>
+
+// After Qt's headers: Xlib defines macros (Bool, Status, None) that Qt's
+// headers use as names.
+// clang-format off
+#include <X11/Xlib.h>
+// clang-format on
 
 std::optional<QPoint> NativePointerOn(const QWidget& topLevel) {
   const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
