@@ -120,11 +120,13 @@ std::string BaseName(const std::string& path) {
 
 } // namespace
 
-TApplication::TApplication(int argc, char** argv) : qtProgram_(argc > 0 && argv[0] ? argv[0] : "") {
-  programName = BaseName(qtProgram_);
-  qtArgv_[0] = qtProgram_.data();
+TApplication::TApplication(int argc, char** argv)
+    : commandLine_(std::make_unique<TQtCommandLine>()) {
+  commandLine_->Program = argc > 0 && argv[0] ? argv[0] : "";
+  commandLine_->Argv[0] = commandLine_->Program.data();
+  programName = BaseName(commandLine_->Program);
   const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
-  app_ = std::make_unique<QApplication>(qtArgc_, qtArgv_);
+  app_ = std::make_unique<QApplication>(commandLine_->Argc, commandLine_->Argv);
   qInstallMessageHandler(previous);
   for (const HeldMessage& message : held) {
     const QMessageLogContext context(message.file.c_str(), message.line, message.function.c_str(),
@@ -134,7 +136,22 @@ TApplication::TApplication(int argc, char** argv) : qtProgram_(argc > 0 && argv[
   held.clear();
 }
 
-TApplication::~TApplication() = default;
+TApplication::~TApplication() {
+  forms_.clear();
+  // Qt 6.4 can hang for good tearing down its Wayland connection: the
+  // display waits for its event thread, which waits in
+  // wl_display_read_events. The program keeps nothing, so on Wayland Qt and
+  // its command line are left, still reachable, to the end of the process,
+  // which closes the connection.
+  if (app_ && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    struct TLeftToTheEnd {
+      std::unique_ptr<TQtCommandLine> CommandLine;
+      std::unique_ptr<QApplication> App;
+    };
+    [[maybe_unused]] static const TLeftToTheEnd* const left =
+        new TLeftToTheEnd{std::move(commandLine_), std::move(app_)};
+  }
+}
 
 void TApplication::SetDesktopFileName(const QString& id) {
   QGuiApplication::setDesktopFileName(id);

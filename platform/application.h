@@ -32,7 +32,8 @@ public:
   TApplication(int argc, char** argv);
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
-  // Destroys the forms, then Qt.
+  // Destroys the forms, then Qt; on Wayland Qt is left to the end of the
+  // process (see the source).
   ~TApplication();
 
   // The id of the program's desktop entry (its file name without
@@ -63,10 +64,13 @@ public:
 
 private:
   // The command line Qt sees: the program's name alone. Qt keeps referring
-  // to it, so it is declared before app_ and outlives it.
-  std::string qtProgram_;
-  int qtArgc_ = 1;
-  char* qtArgv_[2] = {nullptr, nullptr};
+  // to it, so it is made before app_ and outlives it.
+  struct TQtCommandLine {
+    std::string Program;
+    int Argc = 1;
+    char* Argv[2] = {nullptr, nullptr};
+  };
+  std::unique_ptr<TQtCommandLine> commandLine_;
   std::unique_ptr<QApplication> app_;
   // After app_, so the forms go before Qt does.
   std::vector<std::unique_ptr<TForm>> forms_;
