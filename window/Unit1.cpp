@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int ClientWidth = 677;
-constexpr int ClientHeight = 545;
 constexpr int FirstInterval = 1000; // the timer's interval when the window is created
 constexpr int RunInterval = 500;
 

@@ -1,4 +1,5 @@
-// Where the field lies on the window, in client pixels (origin top left):
+// The window's client area and where the field lies on it, in client pixels
+// (origin top left):
 //
 //   x = 15   35   55        615  635  655
 //  y=15  +----+----+-- ... --+----+----+
@@ -20,10 +21,15 @@
 
 #include "simulation/world.h"
 
+// The client area below the menu bar: the field, and the generation number
+// under it. Fixed; the window cannot be resized.
+inline constexpr std::int32_t ClientWidth = 677;
+inline constexpr std::int32_t ClientHeight = 545;
+
 inline constexpr std::int32_t FieldLeft = 15;
 inline constexpr std::int32_t FieldTop = 15;
 inline constexpr std::int32_t CellSize = 20;
-inline constexpr std::int32_t FieldRight = FieldLeft + ColCount * CellSize;  // 655, exclusive
+inline constexpr std::int32_t FieldRight = FieldLeft + ColCount * CellSize; // 655, exclusive
 inline constexpr std::int32_t FieldBottom = FieldTop + RowCount * CellSize; // 515, exclusive
 
 // The end-exclusive box of a cell's disc.

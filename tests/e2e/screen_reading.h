@@ -20,6 +20,8 @@
 #include "screen_image.h"
 #include "world_picture.h"
 
+// The client size: an independent copy of the program's, kept here on purpose
+// (the tests read the screen without its headers).
 inline constexpr int ClientWidth = 677;
 inline constexpr int ClientHeight = 545;
 

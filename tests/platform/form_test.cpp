@@ -2,12 +2,18 @@
 // order in which a program's form and its parts may be destroyed.
 #include <memory>
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPixmap>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 
 #include "platform/form.h"
@@ -43,18 +49,23 @@ MouseStep PressElsewhere(QPoint at) {
 }
 
 // A form shaped like the program's, with its parts as members, so they are
-// destroyed before the form itself.
+// destroyed before the form itself. Its timer draws and counts its ticks in
+// `ticks`.
 struct ProgramForm : TForm {
   TMainMenu menu;
+  TMenuItem& file = menu.Add(QStringLiteral("  File  "));
   TLabel label{*this};
   TTimer timer;
 
-  ProgramForm() {
-    menu.Add(QStringLiteral("  File  ")).Add(QStringLiteral("  Quit  "));
+  explicit ProgramForm(int& ticks) {
+    file.Add(QStringLiteral("  Quit  "));
     SetMenu(menu);
     SetClientSize(200, 100);
     label.SetCaption(QStringLiteral("generation 0"));
-    timer.OnTimer = [this] { Canvas().Rectangle(0, 0, 10, 10); };
+    timer.OnTimer = [this, &ticks] {
+      ++ticks;
+      Canvas().Rectangle(0, 0, 10, 10);
+    };
     timer.SetInterval(5);
   }
 };
@@ -236,13 +247,36 @@ void FormTest::repaintsOnlyTheChangedArea() {
   QCOMPARE(spy.painted.constLast(), QRect(40, 50, 20, 20));
 }
 
+// A shown form whose timer is drawing goes, its parts first: none of its Qt
+// objects is left, no window stays behind, the timer never ticks again, and
+// Qt has nothing to warn about.
 void FormTest::programFormTearsDownCleanly() {
-  auto form = std::make_unique<ProgramForm>();
+  const QWidgetList before = QApplication::topLevelWidgets();
+  int ticks = 0;
+  auto form = std::make_unique<ProgramForm>(ticks);
   form->Show();
   QVERIFY(QTest::qWaitForWindowExposed(form->Window()));
-  QTest::qWait(20); // let the timer draw a few times
+  QTRY_VERIFY(ticks >= 3);
+  const QPointer<QWidget> window = form->Window();
+  const QPointer<QWidget> client = form->Client();
+  const QPointer<QMenuBar> bar = form->menu.Bar();
+  const QPointer<QMenu> submenu = form->file.Submenu();
+  const QPointer<QLabel> label = form->label.Widget();
+  QVERIFY(window && client && bar && submenu && label);
+
+  QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
   form.reset();
-  QCoreApplication::processEvents();
+  const int ticksAtTeardown = ticks;
+  QTest::qWait(50); // ten of its intervals
+  QCOMPARE(ticks, ticksAtTeardown);
+  QVERIFY(!window);
+  QVERIFY(!client);
+  QVERIFY(!bar);
+  QVERIFY(!submenu);
+  QVERIFY(!label);
+  const QWidgetList after = QApplication::topLevelWidgets();
+  QCOMPARE(QSet<QWidget*>(after.begin(), after.end()),
+           QSet<QWidget*>(before.begin(), before.end()));
 }
 
 // The parts clean up after themselves whichever goes first: here the form

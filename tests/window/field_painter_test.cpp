@@ -14,7 +14,7 @@ constexpr QRgb Transparent = 0;
 
 // A surface the size of the window's client area with an empty field on it.
 struct TSurface {
-  TCanvas Canvas{677, 545};
+  TCanvas Canvas{ClientWidth, ClientHeight};
   TWorld World;
   TFieldPainter Painter{Canvas, World};
 

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "simulation/random.h"
+#include "window/field_geometry.h"
 
 std::unique_ptr<TForm1> StartProgram() {
   SetRandomSeed(0);
@@ -16,7 +17,7 @@ std::unique_ptr<TForm1> StartProgram() {
 }
 
 QPoint CellCentre(int col, int row) {
-  return {25 + 20 * col, 25 + 20 * row};
+  return {FieldLeft + CellSize * col + CellSize / 2, FieldTop + CellSize * row + CellSize / 2};
 }
 
 bool Run(TForm1& form, const QString& command) {

@@ -12,6 +12,7 @@
 #include "field_picture.h"
 #include "form_driver.h"
 #include "invariants.h"
+#include "window/field_geometry.h"
 #include "world_picture.h"
 
 namespace {
@@ -34,12 +35,16 @@ QStringList RandomSteps(std::uint32_t seed, int count) {
   static const QStringList gestures{"at", "at", "at", "right", "double", "drag"};
   std::mt19937 random(seed);
   const auto x = [&] {
-    return Coordinate(random, {-1, 0, 14, 15, 16, 34, 35, 36, 634, 635, 654, 655, 656, 676, 677},
-                      -20, 700);
+    return Coordinate(
+        random,
+        {-1, 0, 14, 15, 16, 34, 35, 36, 634, 635, 654, 655, 656, ClientWidth - 1, ClientWidth}, -20,
+        700);
   };
   const auto y = [&] {
-    return Coordinate(random, {-1, 0, 14, 15, 16, 34, 35, 494, 495, 514, 515, 516, 530, 544, 545},
-                      -20, 560);
+    return Coordinate(
+        random,
+        {-1, 0, 14, 15, 16, 34, 35, 494, 495, 514, 515, 516, 530, ClientHeight - 1, ClientHeight},
+        -20, 560);
   };
   QStringList steps;
   for (int i = 0; i < count; ++i) {

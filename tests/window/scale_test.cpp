@@ -12,6 +12,7 @@
 
 #include "field_picture.h"
 #include "form_driver.h"
+#include "window/field_geometry.h"
 #include "world_picture.h"
 
 namespace {
@@ -343,7 +344,8 @@ private slots:
       QCoreApplication::processEvents();
       const double ratio = screen->devicePixelRatio();
       QCOMPARE(form->Canvas().Image().devicePixelRatio(), ratio);
-      QCOMPARE(form->Canvas().Image().width(), static_cast<int>(std::floor(677 * ratio + 0.5)));
+      QCOMPARE(form->Canvas().Image().width(),
+               static_cast<int>(std::floor(ClientWidth * ratio + 0.5)));
       QCOMPARE(PictureDefect(*form), QString());
       // Clicks and generations go on at the new resolution.
       Do(*form, "click 3 3");
