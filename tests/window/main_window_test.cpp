@@ -17,7 +17,9 @@
 #include "form_driver.h"
 #include "invariants.h"
 #include "simulation/generation.h"
+#include "simulation/random.h"
 #include "window/Unit1.h"
+#include "window/field_geometry.h"
 #include "world_picture.h"
 
 namespace {
@@ -44,7 +46,7 @@ private slots:
   void windowAtStart() {
     auto form = StartProgram();
     QCOMPARE(form->Window()->windowTitle(), QString("Form1"));
-    QCOMPARE(form->Client()->size(), QSize(677, 545));
+    QCOMPARE(form->Client()->size(), QSize(ClientWidth, ClientHeight));
     QCOMPARE(form->Window()->minimumSize(), form->Window()->maximumSize());
     QCOMPARE(form->Label1.Caption(), QString("Поколение:"));
     QCOMPARE(form->Labelpok.Caption(), QString());
@@ -60,7 +62,8 @@ private slots:
     QVERIFY(!form->FieldReady && !form->Running && !form->FieldDrawn);
 
     const QImage shown = form->Client()->grab().toImage();
-    for (const QPoint p : {QPoint(0, 0), QPoint(25, 25), QPoint(340, 260), QPoint(676, 544)}) {
+    for (const QPoint p : {QPoint(0, 0), QPoint(25, 25), QPoint(340, 260),
+                           QPoint(ClientWidth - 1, ClientHeight - 1)}) {
       QCOMPARE(shown.pixelColor(p), QColor(166, 202, 240)); // no field yet
     }
   }
@@ -153,6 +156,53 @@ private slots:
     if (fieldReady) {
       QCOMPARE(FieldPictureOnImage(form->Canvas().Image()), FieldPicture(form->World));
     }
+  }
+
+  // Only the virus pass draws from the random source: edits, commands,
+  // gestures, painting and generations without a virus leave the seed where
+  // the program started it, so a layout replays the same from seed 0. The
+  // rows with a virus show that a draw is seen: two per virus and generation
+  // (the seeds after two and four draws from 0).
+  void onlyVirusesDraw_data() {
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<uint>("seed");
+
+    const QStringList pentomino{"click 6 5", "click 7 5", "click 5 6", "click 6 6", "click 6 7"};
+    QTest::newRow("ticks before the field is laid out")
+        << QStringList{"bacteria", "click 3 3", "start", "tick", "tick"} << 0u;
+    QTest::newRow("growing bacteria through every command")
+        << QStringList{"setpoints", "bacteria"} + pentomino +
+               QStringList{"start",    "tick",     "tick",      "tick",  "pause",     "tick",
+                           "continue", "tick",     "settings",  "exit",  "setpoints", "tick",
+                           "reset",    "bacteria", "click 1 1", "start", "tick"}
+        << 0u;
+    QTest::newRow("gestures on and off the field")
+        << QStringList{"setpoints",          "bacteria",   "at 5 5", "right 65 65", "double 85 85",
+                       "drag 65 65 700 600", "at 330 530", "start",  "tick"}
+        << 0u;
+    QTest::newRow("a virus placed and removed again")
+        << QStringList{"setpoints", "viruses", "click 3 3", "click 3 3", "start", "tick", "tick"}
+        << 0u;
+    QTest::newRow("a virus turned into a bacterium")
+        << QStringList{"setpoints", "viruses", "click 3 3", "bacteria",
+                       "click 3 3", "start",   "tick",      "tick"}
+        << 0u;
+    QTest::newRow("a virus for one generation, then reset")
+        << QStringList{"setpoints", "viruses",  "click 3 3", "start", "tick",
+                       "reset",     "continue", "tick",      "tick"}
+        << 134775814u;
+    QTest::newRow("two viruses for one generation")
+        << QStringList{"setpoints", "viruses", "click 3 3", "click 20 12", "start", "tick"}
+        << 870078620u;
+  }
+  void onlyVirusesDraw() {
+    QFETCH(QStringList, commands);
+    QFETCH(uint, seed);
+    auto form = StartProgram();
+    for (const QString& command : commands) {
+      Do(*form, command);
+    }
+    QCOMPARE(RandomSeed(), seed);
   }
 
   // The number is plain digits from 1000 on, in the number's own font,
