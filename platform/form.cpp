@@ -16,6 +16,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/menu.h"
 #include "platform/native_pointer.h"
@@ -77,6 +78,14 @@ public:
     if (!std::exchange(repaintRequested_, true)) {
       QCoreApplication::postEvent(this, new TRepaintRequest);
     }
+  }
+
+  // Watches the window's state as the window system reports it.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window() && event->type() == QEvent::WindowStateChange) {
+      form_.FollowWindowState(window()->windowState());
+    }
+    return false;
   }
 
 protected:
@@ -201,6 +210,17 @@ void TForm::SetMenu(TMainMenu& menu) {
 
 void TForm::Show() {
   window_->show();
+  // A maximize is followed as soon as it is asked for, before the window
+  // system answers: on Wayland the answer is a size the window must fill at
+  // once, and weston ends a program whose window stays smaller. Its end is
+  // followed only once the window system reports it, for the same reason.
+  QObject::connect(window_->windowHandle(), &QWindow::windowStateChanged, client_,
+                   [this](Qt::WindowState state) {
+                     if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
+                       FollowWindowState(state);
+                     }
+                   });
+  window_->installEventFilter(client_);
 }
 
 QWidget* TForm::Window() const {
@@ -209,6 +229,17 @@ QWidget* TForm::Window() const {
 
 QWidget* TForm::Client() const {
   return client_;
+}
+
+void TForm::FollowWindowState(Qt::WindowStates states) {
+  if (states & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+    window_->layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    client_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  } else {
+    client_->setFixedSize(canvas_.Width(), canvas_.Height());
+    window_->layout()->setSizeConstraint(QLayout::SetFixedSize);
+  }
 }
 
 void TForm::FollowDevicePixelRatio() {

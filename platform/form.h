@@ -66,6 +66,10 @@ private:
   // Makes the canvas anew when the client area's device pixel ratio differs
   // from the canvas's, and asks for the picture again.
   void FollowDevicePixelRatio();
+  // A maximized or full-screen window takes the size it is given, its client
+  // area with it, which shows the background beyond the picture; otherwise
+  // the window keeps its one size.
+  void FollowWindowState(Qt::WindowStates states);
 
   // Declared before the window, so the window, whose painting reads them, goes first.
   TCanvas canvas_{0, 0};
