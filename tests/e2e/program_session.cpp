@@ -254,10 +254,22 @@ void TProgramSession::ClickMenu(TMenu item) {
       std::abs(at.Y - lastClick_.Y) < ClickNearness) {
     std::this_thread::sleep_until(lastClickTime_ + ClickSpacing);
   }
-  xdo_.MoveTo(at);
-  xdo_.Press();
-  const bool held = WaitUntil([&](const TImage& s) { return s.At(beside.X, beside.Y) != idle; });
-  xdo_.Release();
+  // On a heavily loaded machine the first press on a window that has just
+  // appeared was seen, rarely, never to show, the window left untouched by
+  // it: such a press is made once more.
+  bool held = false;
+  for (int attempt = 0; attempt < 2 && !held; ++attempt) {
+    xdo_.MoveTo(at);
+    xdo_.Press();
+    held = WaitUntil([&](const TImage& s) { return s.At(beside.X, beside.Y) != idle; },
+                     ShowTimeout / 2);
+    xdo_.Release();
+    if (!held && attempt == 0) {
+      Keep("menu-press-lost");
+      xdo_.MoveTo(FarthestCorner(last_, client_));
+      std::this_thread::sleep_for(ClickSpacing);
+    }
+  }
   lastClick_ = at;
   lastClickTime_ = std::chrono::steady_clock::now();
   ParkPointer();
