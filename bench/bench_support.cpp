@@ -1,118 +1,85 @@
-// The benchmarks' shared worlds, restore, capturing reporter and run start.
+// The benchmarks' ratios, allocation checks and run start.
 #include "bench_support.h"
 
-#include <algorithm>
-#include <random>
+#include <cstdio>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
-TWorld FullOf(std::int32_t kind) {
-  TWorld world;
-  world.KindGrid.Element.fill(kind);
-  world.MarkGrid.Element.fill(1);
-  return world;
-}
-
-TWorld MixedWorld() {
-  std::mt19937 draw(20240601u);
-  TWorld world;
-  for (std::size_t i = 0; i < world.KindGrid.Element.size(); ++i) {
-    world.KindGrid.Element[i] = (draw() >> 31) != 0 ? ckBacterium : ckVirus;
-    world.MarkGrid.Element[i] = 1;
-  }
-  return world;
-}
-
-[[gnu::noinline]] void RestoreWorld(TWorld& world, const TWorld& start) {
-  world = start;
-}
-
-void TimeMixedRestore(benchmark::State& state) {
-  const TWorld start = MixedWorld();
-  TWorld world = start;
-  for (auto _ : state) {
-    RestoreWorld(world, start);
-    benchmark::DoNotOptimize(world);
+void ReportRatio(benchmark::State& state, double measured, double yardstick, double goal,
+                 const char* against) {
+  state.counters["ratio"] = measured / yardstick;
+  if (goal > 0) {
+    state.counters["goal"] = goal;
+    state.SetLabel(against);
   }
 }
 
-double TBenchFigures::Median() const {
-  if (MedianNanoseconds >= 0) {
-    return MedianNanoseconds;
+void ReportNoAllocations(benchmark::State& state, long allocations, const char* counter,
+                         const char* iterationsAre) {
+  if (allocations != 0) {
+    state.SkipWithError((std::to_string(allocations) + " heap allocations in " +
+                         std::to_string(state.iterations()) + " " + iterationsAre +
+                         "; there must be none")
+                            .c_str());
+    return;
   }
-  if (RepetitionNanoseconds.empty()) {
-    return -1;
-  }
-  std::vector<double> sorted = RepetitionNanoseconds;
-  std::sort(sorted.begin(), sorted.end());
-  const std::size_t middle = sorted.size() / 2;
-  return sorted.size() % 2 != 0 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+  state.counters[counter] = benchmark::Counter(0, benchmark::Counter::kAvgIterations);
 }
 
-std::optional<double> TBenchFigures::Counter(const std::string& name) const {
-  const auto found = Counters.find(name);
-  if (found == Counters.end()) {
-    return std::nullopt;
-  }
-  return found->second;
-}
+namespace {
 
-TCapturingReporter::TCapturingReporter()
-    : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular) {}
+// The console table as usual (coloured only on a terminal, so that a saved
+// run reads cleanly). Under a benchmark whose figure is held to a goal, the
+// verdict of its median repetition, or of its one run when it is repeated
+// once; and whether any benchmark failed.
+class TGoalReporter final : public benchmark::ConsoleReporter {
+public:
+  TGoalReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular) {}
 
-void TCapturingReporter::ReportRuns(const std::vector<Run>& runs) {
-  for (const Run& run : runs) {
-    const bool repetition = run.run_type == Run::RT_Iteration;
-    const bool median = !repetition && run.aggregate_name == "median";
-    const bool mean = !repetition && run.aggregate_name == "mean";
-    if (run.error_occurred || !(repetition || median || mean)) {
-      continue;
-    }
-    TBenchFigures& figures = ByName[run.run_name.function_name];
-    const double nanoseconds =
-        run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-    if (repetition) {
-      figures.RepetitionNanoseconds.push_back(nanoseconds);
-    } else if (median) {
-      figures.MedianNanoseconds = nanoseconds;
-    }
-    if (repetition || mean) {
-      for (const auto& [name, counter] : run.counters) {
-        const auto [slot, added] = figures.Counters.try_emplace(name, counter.value);
-        if (!added) {
-          slot->second = std::max(slot->second, counter.value);
-        }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      failed = failed || run.error_occurred;
+      const bool figure =
+          run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median" : run.repetitions <= 1;
+      const auto ratio = run.counters.find("ratio");
+      const auto goal = run.counters.find("goal");
+      if (!figure || run.error_occurred || ratio == run.counters.end() ||
+          goal == run.counters.end()) {
+        continue;
       }
+      std::string name = run.run_name.function_name;
+      if (!run.run_name.args.empty()) {
+        name += "/" + run.run_name.args;
+      }
+      char line[256];
+      std::snprintf(line, sizeof line, "  %s %s: %.2fx, goal within %gx (%s)\n", name.c_str(),
+                    run.report_label.c_str(), ratio->second.value, goal->second.value,
+                    ratio->second.value <= goal->second.value ? "met" : "not met");
+      GetOutputStream() << line;
     }
   }
-  ConsoleReporter::ReportRuns(runs);
-}
 
-const TBenchFigures& TCapturingReporter::Figures(const std::string& name) const {
-  static const TBenchFigures NotRun;
-  const auto found = ByName.find(name);
-  return found == ByName.end() ? NotRun : found->second;
-}
+  bool failed = false;
+};
 
-double TCapturingReporter::Median(const std::string& name) const {
-  return Figures(name).Median();
-}
+} // namespace
 
-bool RunBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter& reporter,
-                   const std::function<void()>& beforeRun) {
-  // A short warm-up before each benchmark by default, so the first one of a
-  // run is not timed on a cold core.
-  static char warmUp[] = "--benchmark_min_warmup_time=0.2";
+int RunBenchmarks(int argc, char** argv, const std::function<void()>& start, double warmUpSeconds) {
+  std::string warmUp = "--benchmark_min_warmup_time=" + std::to_string(warmUpSeconds);
   std::vector<char*> args(argv, argv + argc);
-  args.insert(args.begin() + (argc > 0 ? 1 : 0), warmUp);
+  args.insert(args.begin() + (argc > 0 ? 1 : 0), warmUp.data());
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
-    return false;
+    return 1;
   }
-  if (beforeRun) {
-    beforeRun();
+  if (start) {
+    start();
   }
+  TGoalReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  return true;
+  return reporter.failed ? 1 : 0;
 }

@@ -1,73 +1,81 @@
-// What the benchmarks share: the worlds they run on, the restore they time,
-// a console reporter that keeps every benchmark's figures for a summary, and
-// the start of a run with a short warm-up by default.
+// What the benchmarks share: figures timed on manual time, one held against
+// a yardstick as their ratio, heap allocations that must be none, and the
+// start of a run that ends non-zero when a benchmark failed.
 #pragma once
 
 #include <benchmark/benchmark.h>
-#include <cstdint>
+#include <chrono>
 #include <functional>
-#include <map>
-#include <optional>
-#include <string>
-#include <vector>
 
-#include "simulation/world.h"
+#include "bench_worlds.h"
 
-// Every cell of one kind, every disc shown.
-TWorld FullOf(std::int32_t kind);
+// The seconds `work` takes, on the steady clock.
+template <class F>
+double SecondsOf(F&& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
-// Every cell occupied, about half bacteria and half viruses. The draws come
-// from a local generator with a fixed seed, so the program's own random
-// source is left where it is and every run starts from the same world.
-TWorld MixedWorld();
+// Times `work` as the iteration's time of a benchmark on manual time;
+// returns the seconds.
+template <class F>
+double TimeIteration(benchmark::State& state, F&& work) {
+  const double seconds = SecondsOf(work);
+  state.SetIterationTime(seconds);
+  return seconds;
+}
 
-// world = start. Out of line, so that a benchmark that restores before every
-// step and the benchmark that times the restore alone run exactly the same
-// copy.
-[[gnu::noinline]] void RestoreWorld(TWorld& world, const TWorld& start);
+// Counters "ratio" (measured / yardstick) and, when `goal` is above 0,
+// "goal" and the label `against`: the run's reporter then prints the median
+// of the repetitions' ratios beside the goal.
+void ReportRatio(benchmark::State& state, double measured, double yardstick, double goal = 0,
+                 const char* against = "");
 
-// The body of a benchmark that times RestoreWorld of the mixed world alone,
-// for the summaries to take out of the figures that include it.
-void TimeMixedRestore(benchmark::State& state);
+// Counter `counter`, the heap allocations per iteration, when there were
+// none; otherwise fails the benchmark with their number in so many
+// `iterationsAre`.
+void ReportNoAllocations(benchmark::State& state, long allocations, const char* counter,
+                         const char* iterationsAre);
 
-// What one benchmark function reported.
-struct TBenchFigures {
-  std::vector<double> RepetitionNanoseconds; // real time, one per repetition
-  double MedianNanoseconds = -1;             // the median aggregate, when there is one
-  // Every counter: the largest value seen over the repetitions and the mean
-  // aggregate.
-  std::map<std::string, double> Counters;
-
-  // The median aggregate if there is one, else the median of the
-  // repetitions; -1 when the benchmark did not run.
-  double Median() const;
-  // The counter's value, or nothing when it was never reported.
-  std::optional<double> Counter(const std::string& name) const;
-};
-
-// The console table as usual (coloured only on a terminal, so that a saved
-// run reads cleanly), and the figures kept per benchmark function name: every
-// repetition, or only the aggregates when those are all that is reported.
-class TCapturingReporter final : public benchmark::ConsoleReporter {
+// A benchmark on manual time held against a yardstick run in the same
+// repetition: each iteration times the thing measured, and after the loop
+// the yardstick runs as many times back to back. Both are timed in loops of
+// their own, so neither finds the cache as the other left it.
+class TRatioTimer {
 public:
-  TCapturingReporter();
+  // Times `measured` as the iteration's time.
+  template <class F>
+  void Measure(benchmark::State& state, F&& measured) {
+    measured_ += TimeIteration(state, measured);
+  }
 
-  void ReportRuns(const std::vector<Run>& runs) override;
-
-  // The figures of a benchmark function; empty ones when it did not run.
-  const TBenchFigures& Figures(const std::string& name) const;
-  // Figures(name).Median().
-  double Median(const std::string& name) const;
+  // After the loop: runs `yardstick` once untimed, then times it once for
+  // every iteration; reports ReportRatio of the totals and the yardstick's
+  // time per run as counter "yardstick_s". Returns the yardstick's seconds.
+  template <class F>
+  double Report(benchmark::State& state, F&& yardstick, double goal = 0,
+                const char* against = "") const {
+    yardstick();
+    const double seconds = SecondsOf([&] {
+      for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
+        yardstick();
+      }
+    });
+    ReportRatio(state, measured_, seconds, goal, against);
+    state.counters["yardstick_s"] = benchmark::Counter(seconds, benchmark::Counter::kAvgIterations);
+    return seconds;
+  }
 
 private:
-  std::map<std::string, TBenchFigures> ByName;
+  double measured_ = 0;
 };
 
-// Initializes Google Benchmark with --benchmark_min_warmup_time=0.2 before
-// the given arguments (one given on the command line comes later and wins),
-// calls beforeRun, when there is one, once the arguments are known to be
-// good, then runs the selected benchmarks into the reporter and shuts the
-// library down. Returns false, having run nothing, on an unrecognized
-// argument.
-bool RunBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter& reporter,
-                   const std::function<void()>& beforeRun = {});
+// Initializes Google Benchmark with --benchmark_min_warmup_time at
+// `warmUpSeconds` before the given arguments (one on the command line comes
+// later and wins), calls `start`, when there is one, once the arguments are
+// known to be good, runs the selected benchmarks into a console table and
+// shuts the library down. Returns the exit status: 1 on an unrecognized
+// argument or when a benchmark failed (SkipWithError), else 0.
+int RunBenchmarks(int argc, char** argv, const std::function<void()>& start = {},
+                  double warmUpSeconds = 0.2);

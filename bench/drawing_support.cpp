@@ -1,19 +1,23 @@
-// The drawing benchmarks' yardstick, window and repaint watch.
+// The drawing benchmarks' yardstick, window, repaint watch and run.
 #include "drawing_support.h"
 
-#include <cstdint>
+#include <benchmark/benchmark.h>
 #include <cstring>
-#include <vector>
+#include <optional>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTest>
 #include <QWidget>
 
+#include "bench_support.h"
 #include "form_driver.h"
 #include "platform/device_scale.h"
 #include "window/field_geometry.h"
+
+namespace {
 
 std::size_t FieldDiscBytes(double ratio) {
   const TBox disc = DiscBox(0, 0);
@@ -21,25 +25,32 @@ std::size_t FieldDiscBytes(double ratio) {
   return static_cast<std::size_t>(CellCount) * side * side * 4;
 }
 
-void CopyFieldDiscBytes(benchmark::State& state, double ratio) {
-  const std::size_t bytes = FieldDiscBytes(ratio);
-  std::vector<std::uint8_t> from(bytes, 0x5a);
-  std::vector<std::uint8_t> to(bytes, 0);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(from.data());
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+} // namespace
+
+TDiscCopy::TDiscCopy(double ratio)
+    : from_(FieldDiscBytes(ratio), 0x5a), to_(FieldDiscBytes(ratio), 0) {}
+
+void TDiscCopy::Copy() {
+  benchmark::DoNotOptimize(from_.data());
+  std::memcpy(to_.data(), from_.data(), from_.size());
+  benchmark::DoNotOptimize(to_.data());
+  benchmark::ClobberMemory();
 }
 
-std::unique_ptr<TForm1> LaidOutForm() {
+void TDiscCopy::Report(benchmark::State& state, const TRatioTimer& timer, double goal) {
+  const double seconds = timer.Report(
+      state, [this] { Copy(); }, goal, "against a memcpy of the discs' bytes");
+  state.counters["memcpy_bytes_per_second"] =
+      static_cast<double>(from_.size()) * static_cast<double>(state.iterations()) / seconds;
+}
+
+std::unique_ptr<TForm1> LaidOutForm(benchmark::State& state) {
   std::unique_ptr<TForm1> form = StartProgram();
   for (const char* command : {"setpoints", "start", "pause", "bacteria"}) {
     Run(*form, command);
   }
   if (!QTest::qWaitForWindowExposed(form->Window())) {
+    state.SkipWithError("the window was not exposed");
     return nullptr;
   }
   // The paints of the window's first showing are behind it.
@@ -47,23 +58,12 @@ std::unique_ptr<TForm1> LaidOutForm() {
   return form;
 }
 
-void ShowWorld(TForm1& form, const TWorld& world) {
-  form.World = world;
-  for (std::int32_t col = 0; col < ColCount; ++col) {
-    for (std::int32_t row = 0; row < RowCount; ++row) {
-      if (world.KindGrid(col, row) != ckEmpty) {
-        form.Painter.DrawCell(col, row);
-      }
-    }
-  }
-}
-
-TPaintWatch::TPaintWatch(TForm1& form) : client_(form.Client()) {
-  client_->installEventFilter(this);
+TPaintWatch::TPaintWatch(TForm1& form) : form_(form) {
+  form_.Client()->installEventFilter(this);
 }
 
 TPaintWatch::~TPaintWatch() {
-  client_->removeEventFilter(this);
+  form_.Client()->removeEventFilter(this);
 }
 
 bool TPaintWatch::WaitPaintedAfter(int paints) {
@@ -78,9 +78,29 @@ bool TPaintWatch::WaitPaintedAfter(int paints) {
   return true;
 }
 
+bool TPaintWatch::Show(const TWorld& world, benchmark::State& state) {
+  const int before = paints_;
+  form_.World = world;
+  PaintWorld(form_.Painter, world);
+  if (!WaitPaintedAfter(before)) {
+    state.SkipWithError("the field was not repainted once the world was put in");
+    return false;
+  }
+  return true;
+}
+
 bool TPaintWatch::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == client_ && event->type() == QEvent::Paint) {
+  if (watched == form_.Client() && event->type() == QEvent::Paint) {
     ++paints_;
   }
   return false;
+}
+
+int RunOffscreen(int argc, char** argv) {
+  static char platformOption[] = "-platform";
+  static char offscreen[] = "offscreen";
+  char* qtArgs[] = {argv[0], platformOption, offscreen, nullptr};
+  int qtCount = 3;
+  std::optional<QApplication> application;
+  return RunBenchmarks(argc, argv, [&] { application.emplace(qtCount, qtArgs); });
 }

@@ -11,9 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <string>
 
+#include "bench_worlds.h"
+#include "drawing_support.h"
 #include "field_picture.h"
 #include "invariants.h"
 #include "platform/canvas.h"
@@ -25,10 +26,6 @@
 #include "world_picture.h"
 
 namespace {
-
-// The size of the window's client area, which the window's surface shares.
-constexpr int SurfaceWidth = 677;
-constexpr int SurfaceHeight = 545;
 
 // Memory is sampled every this many generations; the first sample is the
 // baseline, taken once start-up allocations (the surface, the C library's
@@ -65,30 +62,11 @@ long ResidentKiB() {
   return kib;
 }
 
-// Every cell occupied, each a bacterium or a virus at even odds. The draws
-// come from the run's own generator, so the program's random source is left
-// to the generation step alone and every run lays out the same fields.
-void PutDenseLayout(TWorld& world, std::mt19937& draw) {
-  ClearLayers(world);
-  for (std::int32_t col = 0; col < ColCount; ++col) {
-    for (std::int32_t row = 0; row < RowCount; ++row) {
-      world.KindGrid(col, row) = (draw() >> 31) != 0 ? ckBacterium : ckVirus;
-      world.MarkGrid(col, row) = 1;
-    }
-  }
-}
-
-// A new layout is put in behind the generation step's back, so the surface
-// is repainted from scratch to follow it: empty field, then every disc.
-void PaintWholeField(TFieldPainter& painter, const TWorld& world) {
-  painter.DrawEmptyField();
-  for (std::int32_t col = 0; col < ColCount; ++col) {
-    for (std::int32_t row = 0; row < RowCount; ++row) {
-      if (world.KindGrid(col, row) != ckEmpty) {
-        painter.DrawCell(col, row);
-      }
-    }
-  }
+// The next dense layout (DenseMixedWorld), the generation counter kept.
+void PutDenseLayout(TWorld& world, std::uint32_t& layoutSeed) {
+  const std::int32_t generation = world.Generation;
+  world = DenseMixedWorld(layoutSeed++);
+  world.Generation = generation;
 }
 
 // Empty when the surface shows the world cell for cell and the grid is whole;
@@ -156,10 +134,9 @@ TOutcome Run(TSubject subject, std::int32_t generations, std::uint32_t layoutSee
   TWorld& world = subject.World;
   TOutcome outcome;
   SetRandomSeed(0);
-  std::mt19937 draw(layoutSeed);
-  PutDenseLayout(world, draw);
+  PutDenseLayout(world, layoutSeed);
   if (subject.Field != nullptr) {
-    PaintWholeField(*subject.Field, world);
+    PaintWorld(*subject.Field, world);
   }
   std::string broken = InvariantViolation(world);
   if (broken.empty() && subject.Canvas != nullptr) {
@@ -196,9 +173,9 @@ TOutcome Run(TSubject subject, std::int32_t generations, std::uint32_t layoutSee
       // After the sample, so that it measures the world that ran; the next
       // generation's checks cover the new layout.
       if (OrganismCount(world) < RefillBelow) {
-        PutDenseLayout(world, draw);
+        PutDenseLayout(world, layoutSeed);
         if (subject.Field != nullptr) {
-          PaintWholeField(*subject.Field, world);
+          PaintWorld(*subject.Field, world);
         }
         ++outcome.Refills;
       }
@@ -263,7 +240,7 @@ int main() {
   }
   {
     TWorld world;
-    TCanvas canvas(SurfaceWidth, SurfaceHeight);
+    TCanvas canvas(WindowClientWidth, WindowClientHeight);
     TFieldPainter painter(canvas, world);
     const TOutcome outcome = Run({world, painter, &painter, &canvas, 100}, 10'000, 20240602u);
     passed = Report("run 2: 10,000 generations, field painter on a 677 x 545 surface, picture "

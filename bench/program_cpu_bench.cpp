@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "figure_ratio.h"
 #include "program_session.h"
 #include "screen_reading.h"
 #include "simulation/world.h"
@@ -38,6 +37,9 @@ constexpr int TicksMeasured = 30;
 // by unseen (or the program stopped).
 constexpr auto MissedTick = 800ms;
 constexpr auto TickTimeout = 5s;
+
+// The empty field's mean CPU per tick in seconds, once it has run.
+double EmptyFieldSeconds = 0;
 
 // The CPU time the program's threads have had so far, in nanoseconds: the
 // first field of each thread's schedstat. Nothing when it cannot be read.
@@ -185,6 +187,7 @@ void ProgramCpuPerTick(benchmark::State& state, bool full) {
     return;
   }
   auto seenAt = std::chrono::steady_clock::now();
+  double seconds = 0;
   for (auto _ : state) {
     // The next tick is due 500 ms after the last; no screenshots until then.
     std::this_thread::sleep_until(seenAt + 400ms);
@@ -200,17 +203,25 @@ void ProgramCpuPerTick(benchmark::State& state, bool full) {
       state.SkipWithError("a generation went by unseen (the screen was read too slowly)");
       return;
     }
-    state.SetIterationTime(static_cast<double>(*now - *cpu) / 1e9);
+    const double tick = static_cast<double>(*now - *cpu) / 1e9;
+    state.SetIterationTime(tick);
+    seconds += tick;
     cpu = now;
     seenAt = seen;
   }
+  if (!full) {
+    EmptyFieldSeconds = seconds / static_cast<double>(state.iterations());
+  } else if (EmptyFieldSeconds > 0) {
+    ReportRatio(state, seconds / static_cast<double>(state.iterations()), EmptyFieldSeconds, Goal,
+                "against the empty field");
+  }
 }
 
-BENCHMARK_CAPTURE(ProgramCpuPerTick, full_field, true)
+BENCHMARK_CAPTURE(ProgramCpuPerTick, empty_field, false)
     ->UseManualTime()
     ->Iterations(TicksMeasured)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ProgramCpuPerTick, empty_field, false)
+BENCHMARK_CAPTURE(ProgramCpuPerTick, full_field, true)
     ->UseManualTime()
     ->Iterations(TicksMeasured)
     ->Unit(benchmark::kMillisecond);
@@ -220,17 +231,5 @@ BENCHMARK_CAPTURE(ProgramCpuPerTick, empty_field, false)
 int main(int argc, char** argv) {
   // Each run is a whole session and its ticks come at the program's pace,
   // so there is nothing to warm up: a warm-up would start another session.
-  static char noWarmUp[] = "--benchmark_min_warmup_time=0";
-  std::vector<char*> args(argv, argv + argc);
-  args.insert(args.begin() + (argc > 0 ? 1 : 0), noWarmUp);
-
-  TCapturingReporter reporter;
-  if (!RunBenchmarks(static_cast<int>(args.size()), args.data(), reporter)) {
-    return 1;
-  }
-  std::printf("\nthe program's CPU per tick on Xvfb, %d ticks each (mean)\n", TicksMeasured);
-  PrintRatio("ProgramCpuPerTick/full_field / ProgramCpuPerTick/empty_field",
-             reporter.Median("ProgramCpuPerTick/full_field"),
-             reporter.Median("ProgramCpuPerTick/empty_field"), Goal);
-  return 0;
+  return RunBenchmarks(argc, argv, {}, 0);
 }

@@ -1,18 +1,13 @@
 // What one timer tick costs on a full field: the generation step with the
 // window's own field painter drawing every changed disc on a canvas of the
-// window's client size (677 x 545), against the 500 ms between generations.
-// The on-screen repaint the window then asks Qt for is not included. Prints
-// Google Benchmark's table, then the tick cost and its share of the 500 ms.
-#include <algorithm>
+// window's client size (677 x 545), and its share of the 500 ms between
+// generations. The on-screen repaint the window then asks Qt for is not
+// included.
 #include <benchmark/benchmark.h>
 #include <cstdint>
-#include <cstdio>
-#include <optional>
-#include <utility>
-
-#include <QGuiApplication>
 
 #include "bench_support.h"
+#include "drawing_support.h"
 #include "platform/canvas.h"
 #include "simulation/cell_painter.h"
 #include "simulation/generation.h"
@@ -21,28 +16,7 @@
 
 namespace {
 
-constexpr int ClientWidth = 677;
-constexpr int ClientHeight = 545;
-constexpr double MillisecondsBetweenGenerations = 500;
-
-// The field as the window shows it once laid out, with every disc of the
-// world drawn.
-struct TScreen {
-  explicit TScreen(const TWorld& start) : World(start) {
-    Painter.DrawEmptyField();
-    for (std::int32_t col = 0; col < ColCount; ++col) {
-      for (std::int32_t row = 0; row < RowCount; ++row) {
-        if (World.KindGrid(col, row) != ckEmpty) {
-          Painter.DrawCell(col, row);
-        }
-      }
-    }
-  }
-
-  TCanvas Canvas{ClientWidth, ClientHeight};
-  TWorld World;
-  TFieldPainter Painter{Canvas, World};
-};
+constexpr double SecondsBetweenGenerations = 0.5;
 
 // Counts the discs a generation paints, passing every call on.
 class TCountingPainter final : public TCellPainter {
@@ -62,33 +36,36 @@ private:
   TCellPainter& Next;
 };
 
-const char* const DiscsCounter = "discs_per_tick";
-
 // A full field changes in its first generation and quiets down after, so
-// every iteration restores the start and steps it: each timed tick is the
-// first one of the same full field (with fresh random draws, since the random
-// source runs on). The restore is timed with it; RestoreWorldAlone times it
-// alone and the summary takes it out. After the timed loop, a hundred untimed
-// ticks count the discs painted per tick.
+// every iteration restores the start, untimed, and times one step of it:
+// each timed tick is the first one of the same full field (with fresh random
+// draws, since the random source runs on). After the timed loop, a hundred
+// untimed ticks count the discs painted per tick.
 void TimeTicks(benchmark::State& state, const TWorld& start) {
-  TScreen screen(start);
+  TCanvas canvas(WindowClientWidth, WindowClientHeight);
+  TWorld world = start;
+  TFieldPainter painter(canvas, world);
+  PaintWorld(painter, world);
+  double seconds = 0;
   for (auto _ : state) {
-    RestoreWorld(screen.World, start);
-    StepGeneration(screen.World, screen.Painter);
+    world = start;
+    seconds += TimeIteration(state, [&] { StepGeneration(world, painter); });
   }
-  benchmark::DoNotOptimize(screen.Canvas.Image().constBits());
+  benchmark::DoNotOptimize(canvas.Image().constBits());
 
-  TCountingPainter counting(screen.Painter);
+  TCountingPainter counting(painter);
   constexpr int Samples = 100;
   for (int i = 0; i < Samples; ++i) {
-    RestoreWorld(screen.World, start);
-    StepGeneration(screen.World, counting);
+    world = start;
+    StepGeneration(world, counting);
   }
-  state.counters[DiscsCounter] = static_cast<double>(counting.Calls) / Samples;
+  state.counters["discs_per_tick"] = static_cast<double>(counting.Calls) / Samples;
+  state.counters["percent_of_interval"] = benchmark::Counter(
+      100 * seconds / SecondsBetweenGenerations, benchmark::Counter::kAvgIterations);
 }
 
 void TickMixedField(benchmark::State& state) {
-  TimeTicks(state, MixedWorld());
+  TimeTicks(state, DenseMixedWorld());
 }
 
 void TickFullOfViruses(benchmark::State& state) {
@@ -101,60 +78,13 @@ void TickFullOfBacteria(benchmark::State& state) {
   TimeTicks(state, FullOf(ckBacterium));
 }
 
-void RestoreWorldAlone(benchmark::State& state) {
-  TimeMixedRestore(state);
-}
-
-BENCHMARK(TickMixedField)->Unit(benchmark::kMicrosecond);
-BENCHMARK(TickFullOfViruses)->Unit(benchmark::kMicrosecond);
-BENCHMARK(TickFullOfBacteria)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RestoreWorldAlone)->Unit(benchmark::kMicrosecond);
-
-// ---------------------------------------------------------------------------
-// The summary.
-
-// The reporter keeps nanoseconds; the summary is in microseconds.
-void PrintSummary(const TCapturingReporter& reporter) {
-  const auto microseconds = [&](const char* name) {
-    const double nanoseconds = reporter.Median(name);
-    return nanoseconds < 0 ? -1.0 : nanoseconds / 1000.0;
-  };
-  const double restore = microseconds("RestoreWorldAlone");
-  std::printf("\none tick on a full field: the step and its painting (real time, median;\n"
-              "restore taken out), against the %.0f ms between generations\n",
-              MillisecondsBetweenGenerations);
-  for (const auto& [name, label] :
-       {std::pair{"TickMixedField", "half bacteria, half viruses"},
-        std::pair{"TickFullOfViruses", "all viruses"},
-        std::pair{"TickFullOfBacteria", "all bacteria (paints nothing)"}}) {
-    const double measured = microseconds(name);
-    if (measured < 0 || restore < 0) {
-      std::printf("  %-30s not run (the tick and RestoreWorldAlone are both needed)\n", label);
-      continue;
-    }
-    const double tick = std::max(measured - restore, 0.0);
-    const double discs = reporter.Figures(name).Counter(DiscsCounter).value_or(-1);
-    std::printf("  %-30s %9.1f us  %5.0f discs  %.4f%% of the interval\n", label, tick, discs,
-                100.0 * tick / (MillisecondsBetweenGenerations * 1000.0));
-  }
-}
+BENCHMARK(TickMixedField)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(TickFullOfViruses)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(TickFullOfBacteria)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-  // Painting on images needs a Qt application; no window is shown. It is
-  // made once the arguments are known to be good, and lives until the end.
-  static char name[] = "bench_tick";
-  static char platformOption[] = "-platform";
-  static char offscreen[] = "offscreen";
-  char* qtArgs[] = {name, platformOption, offscreen, nullptr};
-  int qtCount = 3;
-  std::optional<QGuiApplication> application;
-
-  TCapturingReporter reporter;
-  if (!RunBenchmarks(argc, argv, reporter, [&] { application.emplace(qtCount, qtArgs); })) {
-    return 1;
-  }
-  PrintSummary(reporter);
-  return 0;
+  // Painting on images needs a Qt application; no window is shown.
+  return RunOffscreen(argc, argv);
 }
