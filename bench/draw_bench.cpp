@@ -10,6 +10,7 @@
 #include "platform/canvas.h"
 #include "platform/device_scale.h"
 #include "simulation/world.h"
+#include "window/field_geometry.h"
 #include "window/field_painter.h"
 
 namespace {
@@ -22,14 +23,14 @@ constexpr double Goal = 2;
 bool AtResolution(const TCanvas& canvas, double ratio) {
   const QImage& image = canvas.Image();
   const TDeviceScale scale(ratio);
-  return image.devicePixelRatio() == ratio && image.width() == scale.Device(WindowClientWidth) &&
-         image.height() == scale.Device(WindowClientHeight);
+  return image.devicePixelRatio() == ratio && image.width() == scale.Device(ClientWidth) &&
+         image.height() == scale.Device(ClientHeight);
 }
 
 // Every disc drawn with DrawCell, over and over; the surface has no owner to
 // tell of its changes, so only the drawing is timed.
 void DrawFullField(benchmark::State& state, double ratio) {
-  TCanvas canvas(WindowClientWidth, WindowClientHeight, ratio);
+  TCanvas canvas(ClientWidth, ClientHeight, ratio);
   if (!AtResolution(canvas, ratio)) {
     state.SkipWithError("the canvas keeps no picture at the device pixel ratio asked for");
     return;

@@ -16,16 +16,12 @@
 #include "window/Unit1.h"
 #include "window/field_painter.h"
 
-// Not included here, so that the long run, which takes only PaintWorld and
-// the client size, does not load Google Benchmark.
+// Not included here, so that the long run, which takes only PaintWorld,
+// does not load Google Benchmark.
 namespace benchmark {
 class State;
 }
 class TRatioTimer;
-
-// The window's client area in logical pixels, the size of its kept surface.
-inline constexpr int WindowClientWidth = 677;
-inline constexpr int WindowClientHeight = 545;
 
 // The field as the window shows it once laid out: the empty field, then
 // DrawDiscs. For a world put in behind the generation step's back.

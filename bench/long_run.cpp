@@ -22,6 +22,7 @@
 #include "simulation/generation.h"
 #include "simulation/random.h"
 #include "simulation/world.h"
+#include "window/field_geometry.h"
 #include "window/field_painter.h"
 #include "world_picture.h"
 
@@ -240,7 +241,7 @@ int main() {
   }
   {
     TWorld world;
-    TCanvas canvas(WindowClientWidth, WindowClientHeight);
+    TCanvas canvas(ClientWidth, ClientHeight);
     TFieldPainter painter(canvas, world);
     const TOutcome outcome = Run({world, painter, &painter, &canvas, 100}, 10'000, 20240602u);
     passed = Report("run 2: 10,000 generations, field painter on a 677 x 545 surface, picture "

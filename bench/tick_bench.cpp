@@ -12,6 +12,7 @@
 #include "simulation/cell_painter.h"
 #include "simulation/generation.h"
 #include "simulation/world.h"
+#include "window/field_geometry.h"
 #include "window/field_painter.h"
 
 namespace {
@@ -42,7 +43,7 @@ private:
 // draws, since the random source runs on). After the timed loop, a hundred
 // untimed ticks count the discs painted per tick.
 void TimeTicks(benchmark::State& state, const TWorld& start) {
-  TCanvas canvas(WindowClientWidth, WindowClientHeight);
+  TCanvas canvas(ClientWidth, ClientHeight);
   TWorld world = start;
   TFieldPainter painter(canvas, world);
   PaintWorld(painter, world);
