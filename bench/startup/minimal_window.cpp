@@ -11,6 +11,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "window/field_geometry.h"
+
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QMainWindow window;
@@ -27,7 +29,7 @@ int main(int argc, char** argv) {
   }
 
   auto* client = new QWidget;
-  client->setFixedSize(677, 545);
+  client->setFixedSize(ClientWidth, ClientHeight);
   window.setCentralWidget(client);
   window.layout()->setSizeConstraint(QLayout::SetFixedSize);
   window.show();

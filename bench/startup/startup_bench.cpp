@@ -1,20 +1,19 @@
-// Start-up time and memory of window programs on the X server named by
-// DISPLAY (an Xvfb that runs no window manager):
+// Start-up time and memory of the program next to a minimal Qt Widgets
+// window, on the X server named by DISPLAY (an Xvfb that runs no window
+// manager):
 //
-//   bench_startup [--runs N] [--settle-ms M] NAME=PROGRAM...
+//   bench_startup [Google Benchmark's options] MINIMAL PROGRAM
 //
-// For each run it watches the root window for MapNotify, takes the monotonic
-// clock, spawns PROGRAM, and stops the clock on the event that maps a
-// top-level window titled "Form1" whose _NET_WM_PID is the child's. The
-// event is read straight off the X connection, so the figure is good to well
-// under a millisecond. M ms later (500 by default, time for the first paint)
-// it reads the child's VmRSS from /proc, then ends it.
-//
-// One unrecorded warm-up run of every program comes first, then N rounds
-// (7 by default), each running every program once, the order reversed every
-// other round. It prints each run, then the medians, and the ratios of every
-// program to the first one named.
-#include <algorithm>
+// Each repetition is one round: both are spawned in turn, the order reversed
+// every other round. For each, it watches the root window for MapNotify,
+// takes the monotonic clock, spawns it, and stops the clock on the event
+// that maps a top-level window titled "Form1" whose _NET_WM_PID is the
+// child's. The event is read straight off the X connection, so the figure
+// is good to well under a millisecond. 500 ms later, time for the first
+// paint, it reads the child's VmRSS from /proc, then ends it. The time is
+// the program's; the counters hold the minimal window's figures and the
+// ratios program/minimal of the round. One unrecorded round comes first,
+// then 7, and the medians of their figures.
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -24,6 +23,8 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -31,10 +32,9 @@
 #include <tuple>
 #include <unistd.h>
 #include <vector>
-
-#include <poll.h>
-#include <signal.h>
 #include <xcb/xcb.h>
+
+#include "bench_support.h"
 
 extern char** environ;
 
@@ -44,15 +44,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto MapTimeout = std::chrono::seconds(20);
 
-struct TProgram {
-  std::string Name;
-  std::string Path;
-  std::vector<double> Milliseconds;
-  std::vector<double> RssMiB;
-};
-
+// What a run of one program measured.
 struct TRun {
-  double Milliseconds = 0;
+  double Seconds = 0; // from spawn to the MapNotify of its window
   double RssMiB = 0;
   int Width = 0;
   int Height = 0;
@@ -111,7 +105,8 @@ public:
       if (xcb_connection_has_error(connection_) != 0) {
         Fail("lost the X connection");
       }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
       if (left.count() <= 0) {
         return std::nullopt;
       }
@@ -121,10 +116,11 @@ public:
   }
 
   std::string Title(xcb_window_t window) {
-    TReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection_,
-        xcb_get_property(connection_, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
-        nullptr));
+    TReply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection_,
+                               xcb_get_property(connection_, 0, window, XCB_ATOM_WM_NAME,
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+                               nullptr));
     if (!reply || reply->format != 8) {
       return {};
     }
@@ -196,10 +192,9 @@ void Stop(pid_t pid) {
   waitpid(pid, &status, 0);
 }
 
-TRun RunOnce(TXConnection& x, const TProgram& program, int settleMs) {
+TRun RunOnce(TXConnection& x, std::string path) {
   x.Drain();
   std::vector<char*> environment = ChildEnvironment();
-  std::string path = program.Path;
   char* argv[] = {path.data(), nullptr};
 
   const auto start = Clock::now();
@@ -214,18 +209,18 @@ TRun RunOnce(TXConnection& x, const TProgram& program, int settleMs) {
     const auto mapped = x.NextMap(deadline);
     if (!mapped) {
       Stop(pid);
-      Fail(program.Name + " (" + path + ") mapped no window titled Form1 in time");
+      Fail(path + " mapped no window titled Form1 in time");
     }
     const auto [window, at] = *mapped;
     if (x.Title(window) != "Form1" || x.Pid(window) != pid) {
       continue;
     }
     TRun run;
-    run.Milliseconds = std::chrono::duration<double, std::milli>(at - start).count();
+    run.Seconds = std::chrono::duration<double>(at - start).count();
     std::tie(run.Width, run.Height) = x.Size(window);
-    std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     if (waitpid(pid, nullptr, WNOHANG) != 0) {
-      Fail(program.Name + " exited after showing its window");
+      Fail(path + " exited after showing its window");
     }
     run.RssMiB = ResidentMiB(pid);
     Stop(pid);
@@ -233,70 +228,47 @@ TRun RunOnce(TXConnection& x, const TProgram& program, int settleMs) {
   }
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+// The two executables, from the command line.
+std::string MinimalPath;
+std::string ProgramPath;
+
+// One round. Every other one spawns the program first, so that neither is
+// always the one that finds the caches as the other left them.
+void StartUp(benchmark::State& state) {
+  static TXConnection x;
+  static int round = 0;
+  for (auto _ : state) {
+    const bool minimalFirst = round++ % 2 == 0;
+    const TRun first = RunOnce(x, minimalFirst ? MinimalPath : ProgramPath);
+    const TRun second = RunOnce(x, minimalFirst ? ProgramPath : MinimalPath);
+    const TRun& minimal = minimalFirst ? first : second;
+    const TRun& program = minimalFirst ? second : first;
+    state.SetIterationTime(program.Seconds);
+    state.counters["program_MiB"] = program.RssMiB;
+    state.counters["minimal_ms"] = minimal.Seconds * 1000;
+    state.counters["minimal_MiB"] = minimal.RssMiB;
+    state.counters["time_ratio"] = program.Seconds / minimal.Seconds;
+    state.counters["memory_ratio"] = program.RssMiB / minimal.RssMiB;
+    state.counters["width"] = program.Width;
+    state.counters["height"] = program.Height;
+    state.counters["minimal_width"] = minimal.Width;
+    state.counters["minimal_height"] = minimal.Height;
+  }
 }
+
+BENCHMARK(StartUp)->Iterations(1)->Repetitions(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-  int runs = 7;
-  int settleMs = 500;
-  std::vector<TProgram> programs;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--runs" && i + 1 < argc) {
-      runs = std::atoi(argv[++i]);
-    } else if (arg == "--settle-ms" && i + 1 < argc) {
-      settleMs = std::atoi(argv[++i]);
-    } else if (const auto equals = arg.find('='); equals != std::string::npos && equals > 0) {
-      programs.push_back({arg.substr(0, equals), arg.substr(equals + 1), {}, {}});
-    } else {
-      Fail("usage: bench_startup [--runs N] [--settle-ms M] NAME=PROGRAM...");
-    }
+  // The last two arguments name the executables; the rest go to Google
+  // Benchmark.
+  if (argc < 3 || argv[argc - 2][0] == '-' || argv[argc - 1][0] == '-') {
+    Fail("usage: bench_startup [Google Benchmark's options] MINIMAL PROGRAM");
   }
-  if (programs.empty() || runs < 1 || settleMs < 0) {
-    Fail("usage: bench_startup [--runs N] [--settle-ms M] NAME=PROGRAM...");
-  }
-
-  // Line by line, so the children's messages on stderr land between runs.
+  MinimalPath = argv[argc - 2];
+  ProgramPath = argv[argc - 1];
+  // Line by line, so the children's messages on stderr land between rows.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  TXConnection x;
-  std::printf("spawn to MapNotify of the \"Form1\" window, and VmRSS %d ms after it\n", settleMs);
-  for (const TProgram& program : programs) {
-    const TRun run = RunOnce(x, program, settleMs);
-    std::printf("  warm-up  %-10s %7.1f ms  %6.1f MiB  %dx%d\n", program.Name.c_str(),
-                run.Milliseconds, run.RssMiB, run.Width, run.Height);
-  }
-  for (int round = 0; round < runs; ++round) {
-    std::vector<TProgram*> order;
-    for (TProgram& program : programs) {
-      order.push_back(&program);
-    }
-    if (round % 2 != 0) {
-      std::reverse(order.begin(), order.end());
-    }
-    for (TProgram* program : order) {
-      const TRun run = RunOnce(x, *program, settleMs);
-      program->Milliseconds.push_back(run.Milliseconds);
-      program->RssMiB.push_back(run.RssMiB);
-      std::printf("  run %-4d %-10s %7.1f ms  %6.1f MiB  %dx%d\n", round + 1, program->Name.c_str(),
-                  run.Milliseconds, run.RssMiB, run.Width, run.Height);
-    }
-  }
-
-  std::printf("medians of %d runs\n", runs);
-  for (const TProgram& program : programs) {
-    std::printf("  %-10s %7.1f ms  %6.1f MiB\n", program.Name.c_str(), Median(program.Milliseconds),
-                Median(program.RssMiB));
-  }
-  const TProgram& base = programs.front();
-  for (std::size_t i = 1; i < programs.size(); ++i) {
-    std::printf("ratio %s/%s: time %.2f, memory %.2f\n", programs[i].Name.c_str(), base.Name.c_str(),
-                Median(programs[i].Milliseconds) / Median(base.Milliseconds),
-                Median(programs[i].RssMiB) / Median(base.RssMiB));
-  }
-  return 0;
+  return RunBenchmarks(argc - 2, argv, {}, 0.001);
 }
