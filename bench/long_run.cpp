@@ -9,9 +9,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
+#include <unistd.h>
 
 #include "bench_worlds.h"
 #include "drawing_support.h"
@@ -19,6 +18,7 @@
 #include "invariants.h"
 #include "platform/canvas.h"
 #include "recording_painter.h"
+#include "resident_memory.h"
 #include "simulation/generation.h"
 #include "simulation/random.h"
 #include "simulation/world.h"
@@ -44,24 +44,6 @@ constexpr std::int32_t RefillBelow = CellCount / 2;
 // unpainted run still steps 999,000 generations, so it catches a leak of a
 // byte a generation, and the painted run (9,000) one of about eight.
 constexpr long FlatBoundKiB = 64;
-
-// The process's resident set in KiB, or -1 when /proc cannot be read.
-long ResidentKiB() {
-  std::FILE* status = std::fopen("/proc/self/status", "r");
-  if (status == nullptr) {
-    return -1;
-  }
-  long kib = -1;
-  char line[256];
-  while (std::fgets(line, sizeof line, status) != nullptr) {
-    if (std::strncmp(line, "VmRSS:", 6) == 0) {
-      kib = std::strtol(line + 6, nullptr, 10);
-      break;
-    }
-  }
-  std::fclose(status);
-  return kib;
-}
 
 // The next dense layout (DenseMixedWorld), the generation counter kept.
 void PutDenseLayout(TWorld& world, std::uint32_t& layoutSeed) {
@@ -95,7 +77,7 @@ struct TMemory {
   long AtEnd = -1;
 
   void Sample(std::int32_t generation) {
-    const long kib = ResidentKiB();
+    const long kib = ResidentKiB(getpid());
     if (generation == SampleEvery) {
       AtBaseline = kib;
     }

@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <poll.h>
@@ -35,6 +34,7 @@
 #include <xcb/xcb.h>
 
 #include "bench_support.h"
+#include "resident_memory.h"
 
 extern char** environ;
 
@@ -161,18 +161,6 @@ private:
   xcb_atom_t netWmPid_ = 0;
 };
 
-// VmRSS of `pid` in MiB, -1 when it cannot be read.
-double ResidentMiB(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) {
-      return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
-    }
-  }
-  return -1;
-}
-
 // The children get this process's environment less QT_QPA_PLATFORM, so they
 // come up on the X server whatever the caller's shell says.
 std::vector<char*> ChildEnvironment() {
@@ -222,7 +210,7 @@ TRun RunOnce(TXConnection& x, std::string path) {
     if (waitpid(pid, nullptr, WNOHANG) != 0) {
       Fail(path + " exited after showing its window");
     }
-    run.RssMiB = ResidentMiB(pid);
+    run.RssMiB = static_cast<double>(ResidentKiB(pid)) / 1024.0;
     Stop(pid);
     return run;
   }
