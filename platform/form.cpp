@@ -67,6 +67,10 @@ private:
 } // namespace
 
 class TForm::ClientArea : public QWidget {
+  // The most device pixels copied to the screen in one piece: Qt copies
+  // fewer than about 32,000 on the painting thread itself.
+  static constexpr double BandPixels = 16 * 1024;
+
 public:
   ClientArea(TForm& form, QWidget* parent) : QWidget(parent), form_(form) {
     // Every pixel is painted, background first.
@@ -119,8 +123,18 @@ protected:
     }
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     // The whole picture, clipped to what needs painting, so that its device
-    // pixels land in the same place whatever part is repainted.
-    painter.drawImage(QPointF(0, 0), picture);
+    // pixels land in the same place whatever part is repainted. Qt spreads a
+    // large copy over its thread pool, and handing out the pieces and waiting
+    // for them costs more than copying a whole field on this thread: the
+    // copy is made in bands small enough for Qt to make each one itself.
+    const double ratio = picture.devicePixelRatio();
+    for (const QRect& area : event->region()) {
+      const int rows = std::max(1, static_cast<int>(BandPixels / (area.width() * ratio * ratio)));
+      for (int top = area.top(); top <= area.bottom(); top += rows) {
+        painter.setClipRect(QRect(area.left(), top, area.width(), rows));
+        painter.drawImage(QPointF(0, 0), picture);
+      }
+    }
   }
 
   // A click counts on release, and only if the press came here too.
