@@ -195,6 +195,34 @@ bool TProgramSession::Relocate() {
   return located;
 }
 
+bool TProgramSession::TakesPointer() {
+  if (display_ != TDisplay::Wayland) {
+    return true;
+  }
+  // Ten pixels in from the parking corner, the pointer's tip and the bare
+  // screen around it are on the screen whichever corner that is.
+  const TPoint corner = FarthestCorner(last_, client_);
+  const TPoint at{corner.X == 0 ? 10 : corner.X - 10, corner.Y == 0 ? 10 : corner.Y - 10};
+  xdo_.MoveTo(at);
+  const bool shown = WaitUntil(
+      [&](const TImage& screen) {
+        if (screen.At(at.X - 8, at.Y - 8) != WestonBackground) {
+          return false;
+        }
+        for (int y = at.Y; y < at.Y + 8; ++y) {
+          for (int x = at.X; x < at.X + 4; ++x) {
+            if (screen.At(x, y) != WestonBackground) {
+              return true;
+            }
+          }
+        }
+        return false;
+      },
+      3s);
+  ParkPointer();
+  return shown;
+}
+
 void TProgramSession::ParkPointer() {
   if (display_ == TDisplay::Wayland) {
     xdo_.MoveTo(FarthestCorner(last_, client_));
@@ -254,22 +282,10 @@ void TProgramSession::ClickMenu(TMenu item) {
       std::abs(at.Y - lastClick_.Y) < ClickNearness) {
     std::this_thread::sleep_until(lastClickTime_ + ClickSpacing);
   }
-  // On a heavily loaded machine the first press on a window that has just
-  // appeared was seen, rarely, never to show, the window left untouched by
-  // it: such a press is made once more.
-  bool held = false;
-  for (int attempt = 0; attempt < 2 && !held; ++attempt) {
-    xdo_.MoveTo(at);
-    xdo_.Press();
-    held = WaitUntil([&](const TImage& s) { return s.At(beside.X, beside.Y) != idle; },
-                     ShowTimeout / 2);
-    xdo_.Release();
-    if (!held && attempt == 0) {
-      Keep("menu-press-lost");
-      xdo_.MoveTo(FarthestCorner(last_, client_));
-      std::this_thread::sleep_for(ClickSpacing);
-    }
-  }
+  xdo_.MoveTo(at);
+  xdo_.Press();
+  const bool held = WaitUntil([&](const TImage& s) { return s.At(beside.X, beside.Y) != idle; });
+  xdo_.Release();
   lastClick_ = at;
   lastClickTime_ = std::chrono::steady_clock::now();
   ParkPointer();
@@ -424,8 +440,25 @@ std::string CurrentArtifactDir() {
   return std::string(E2E_ARTIFACT_DIR) + "/" + name;
 }
 
+// A weston nested in a loaded X server was seen, now and then, to misplace
+// the X server's pointer for a whole session: it drew its own pointer at the
+// right column but on the screen's top row, wherever the X pointer went, so
+// the program heard of no press where one was made. Such a session is
+// started anew, its screenshot kept.
 void ProgramTest::SetUp() {
+  constexpr int Attempts = 3;
   const std::string dir = CurrentArtifactDir();
   std::filesystem::remove_all(dir);
-  Session = std::make_unique<TProgramSession>(dir, Options());
+  for (int attempt = 1; attempt <= Attempts; ++attempt) {
+    Session = std::make_unique<TProgramSession>(dir, Options());
+    if (Session->TakesPointer()) {
+      return;
+    }
+    const std::string shot = Session->Keep("takes-no-pointer-" + std::to_string(attempt));
+    Session.reset();
+    if (attempt == Attempts) {
+      FAIL() << "weston drew no pointer where it was moved, in " << Attempts << " sessions; see "
+             << shot;
+    }
+  }
 }

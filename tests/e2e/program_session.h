@@ -85,6 +85,10 @@ public:
   // Finds the client area again (after the window moved); false if it is
   // not on the screen within the timeout.
   bool Relocate();
+  // On Wayland, whether weston takes the pointer: it draws its pointer on
+  // the bare screen where the pointer is moved, within moments. Always true
+  // on X11.
+  bool TakesPointer();
 
   // Left clicks. Two clicks close together on the screen are kept more than
   // the double-click interval apart, so each counts on its own. On Wayland

@@ -17,9 +17,10 @@ namespace {
 constexpr const char* SocketName = "wayland-e2e";
 constexpr auto StartTimeout = std::chrono::seconds(30);
 
-// No panel and a flat background, so the screen holds only the program's
-// window; no animations, so a window shows at once in its place; no idle
-// fade or lock screen on a slow run; no on-screen keyboard.
+// No panel and a flat background (WestonBackground), so the screen holds
+// only the program's window; no animations, so a window shows at once in
+// its place; no idle fade or lock screen on a slow run; no on-screen
+// keyboard.
 constexpr const char* Configuration = R"([core]
 idle-time=0
 

@@ -8,7 +8,12 @@
 #include <string>
 
 #include "process.h"
+#include "screen_image.h"
 #include "x_server.h"
+
+// The shell's background, as its configuration sets it: the colour of the
+// screen where no window is.
+inline constexpr TRgb WestonBackground{0x7a, 0x8a, 0x6a};
 
 class TWeston {
 public:
