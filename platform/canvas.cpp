@@ -174,6 +174,27 @@ void TCanvas::LineTo(int x, int y) {
   }
   const QRgb colour = ToQRgb(Pen.Color);
   const int stroke = scale_.Stroke();
+  const TPixels pixels(image_);
+  if (x == from.x() || y == from.y()) {
+    // Along an axis the pixels the walk below would draw make one box: from
+    // the start point up to the end point, which is left out.
+    const bool horizontal = y == from.y();
+    const int start = horizontal ? from.x() : from.y();
+    const int end = horizontal ? x : y;
+    const int low = scale_.Device(start < end ? start : end + 1);
+    const int high = scale_.Device(start < end ? end : start + 1);
+    const int across = scale_.Device(horizontal ? y : x);
+    if (horizontal) {
+      pixels.Fill(low, across, high, across + stroke, colour);
+      LineLeaves(rowShows_, scale_, y, across, across + stroke);
+      Changed(low, across, high, across + stroke);
+    } else {
+      pixels.Fill(across, low, across + stroke, high, colour);
+      LineLeaves(columnShows_, scale_, x, across, across + stroke);
+      Changed(across, low, across + stroke, high);
+    }
+    return;
+  }
   // Walked pixel by pixel: the start point is always drawn and the end point
   // never, whichever way the line runs, as with lines drawn one after the
   // other from a path. Each logical pixel covers its device pixels along the
@@ -185,7 +206,6 @@ void TCanvas::LineTo(int x, int y) {
   const int stepX = from.x() < x ? 1 : -1;
   const int stepY = from.y() < y ? 1 : -1;
   int error = dx + dy;
-  const TPixels pixels(image_);
   int minX = image_.width(), minY = image_.height(), maxX = 0, maxY = 0;
   for (QPoint at = from; at != penPos_;) {
     const int left = scale_.Device(at.x()), top = scale_.Device(at.y());
@@ -205,11 +225,6 @@ void TCanvas::LineTo(int x, int y) {
       error += dx;
       at.ry() += stepY;
     }
-  }
-  if (dy == 0) {
-    LineLeaves(rowShows_, scale_, y, scale_.Device(y), scale_.Device(y) + stroke);
-  } else if (dx == 0) {
-    LineLeaves(columnShows_, scale_, x, scale_.Device(x), scale_.Device(x) + stroke);
   }
   Changed(minX, minY, maxX, maxY);
 }
