@@ -446,7 +446,7 @@ std::string CurrentArtifactDir() {
 // the program heard of no press where one was made. Such a session is
 // started anew, its screenshot kept.
 void ProgramTest::SetUp() {
-  constexpr int Attempts = 3;
+  constexpr int Attempts = 5;
   const std::string dir = CurrentArtifactDir();
   std::filesystem::remove_all(dir);
   for (int attempt = 1; attempt <= Attempts; ++attempt) {
