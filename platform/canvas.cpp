@@ -184,15 +184,12 @@ void TCanvas::LineTo(int x, int y) {
     const int low = scale_.Device(start < end ? start : end + 1);
     const int high = scale_.Device(start < end ? end : start + 1);
     const int across = scale_.Device(horizontal ? y : x);
-    if (horizontal) {
-      pixels.Fill(low, across, high, across + stroke, colour);
-      LineLeaves(rowShows_, scale_, y, across, across + stroke);
-      Changed(low, across, high, across + stroke);
-    } else {
-      pixels.Fill(across, low, across + stroke, high, colour);
-      LineLeaves(columnShows_, scale_, x, across, across + stroke);
-      Changed(across, low, across + stroke, high);
-    }
+    const int left = horizontal ? low : across, right = horizontal ? high : across + stroke;
+    const int top = horizontal ? across : low, bottom = horizontal ? across + stroke : high;
+    pixels.Fill(left, top, right, bottom, colour);
+    LineLeaves(horizontal ? rowShows_ : columnShows_, scale_, horizontal ? y : x, across,
+               across + stroke);
+    Changed(left, top, right, bottom);
     return;
   }
   // Walked pixel by pixel: the start point is always drawn and the end point
