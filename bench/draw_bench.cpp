@@ -23,8 +23,8 @@ constexpr double Goal = 2;
 bool AtResolution(const TCanvas& canvas, double ratio) {
   const QImage& image = canvas.Image();
   const TDeviceScale scale(ratio);
-  return image.devicePixelRatio() == ratio && image.width() == scale.Device(ClientWidth) &&
-         image.height() == scale.Device(ClientHeight);
+  return image.devicePixelRatio() == ratio && image.width() == scale.DeviceStart(ClientWidth) &&
+         image.height() == scale.DeviceStart(ClientHeight);
 }
 
 // Every disc drawn with DrawCell, over and over; the surface has no owner to

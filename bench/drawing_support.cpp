@@ -21,7 +21,8 @@ namespace {
 
 std::size_t FieldDiscBytes(double ratio) {
   const TBox disc = DiscBox(0, 0);
-  const auto side = static_cast<std::size_t>(TDeviceScale(ratio).Device(disc.Right - disc.Left));
+  const auto side =
+      static_cast<std::size_t>(TDeviceScale(ratio).DeviceStart(disc.Right - disc.Left));
   return static_cast<std::size_t>(CellCount) * side * side * 4;
 }
 

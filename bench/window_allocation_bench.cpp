@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QString>
 #include <QWidget>
+#include <QWindow>
 
 #include "bench_support.h"
 #include "drawing_support.h"
@@ -52,13 +53,13 @@ void AllocationsPerGeneration(benchmark::State& state) {
   ReportNoAllocations(state, allocations, "allocs_per_gen", "generations");
 }
 
-// Counts from the moment a release reaches the client area until the
+// Counts from the moment a release reaches the top-level window until the
 // form's click handler returns, by an event filter and a wrapper around the
 // form's OnClick, which calls TForm1::FormClick as before.
 class TClickWatch final : public QObject {
 public:
   explicit TClickWatch(TForm1& form) : form_(form), handler_(form.OnClick) {
-    form_.Client()->installEventFilter(this);
+    form_.Window()->windowHandle()->installEventFilter(this);
     form_.OnClick = [this](int x, int y) {
       handler_(x, y);
       Allocations += HeapAllocations() - released_;
@@ -67,7 +68,7 @@ public:
   }
   ~TClickWatch() override {
     form_.OnClick = handler_;
-    form_.Client()->removeEventFilter(this);
+    form_.Window()->windowHandle()->removeEventFilter(this);
   }
 
   long Allocations = 0;
@@ -75,7 +76,7 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == form_.Client() && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == form_.Window()->windowHandle() && event->type() == QEvent::MouseButtonRelease) {
       released_ = HeapAllocations();
     }
     return false;

@@ -57,25 +57,28 @@ inline void CopyPixels(QRgb* to, const QRgb* from, int count) {
 } // namespace
 
 TCanvas::TCanvas(int width, int height, double devicePixelRatio)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)) {
-  SetDevicePixelRatio(devicePixelRatio);
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), scale_(devicePixelRatio) {
+  Remake();
+}
+
+void TCanvas::SetSize(int width, int height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  Remake();
 }
 
 void TCanvas::SetDevicePixelRatio(double ratio) {
   scale_ = TDeviceScale(ratio);
-  image_ =
-      QImage(scale_.Device(width_), scale_.Device(height_), QImage::Format_ARGB32_Premultiplied);
+  Remake();
+}
+
+void TCanvas::Remake() {
+  image_ = QImage(scale_.DeviceStart(width_), scale_.DeviceStart(height_),
+                  QImage::Format_ARGB32_Premultiplied);
   image_.setDevicePixelRatio(scale_.Ratio());
   image_.fill(Qt::transparent);
   changes_ = QRect();
-  columnShows_.resize(image_.width());
-  rowShows_.resize(image_.height());
-  for (int x = 0; x < image_.width(); ++x) {
-    columnShows_[x] = scale_.Logical(x);
-  }
-  for (int y = 0; y < image_.height(); ++y) {
-    rowShows_[y] = scale_.Logical(y);
-  }
+  shown_.Reset(scale_, image_.width(), image_.height());
 }
 
 void TCanvas::Clear(TColor colour) {
@@ -83,28 +86,12 @@ void TCanvas::Clear(TColor colour) {
   Changed(0, 0, image_.width(), image_.height());
 }
 
-QPoint TCanvas::LogicalAt(int deviceX, int deviceY) const {
-  const bool inColumns = deviceX >= 0 && deviceX < image_.width();
-  const bool inRows = deviceY >= 0 && deviceY < image_.height();
-  return {inColumns ? columnShows_[deviceX] : scale_.Logical(deviceX),
-          inRows ? rowShows_[deviceY] : scale_.Logical(deviceY)};
-}
-
-void TCanvas::LineLeaves(std::vector<int>& shows, const TDeviceScale& scale, int logical, int from,
-                         int to) {
-  const int size = static_cast<int>(shows.size());
-  for (int d = std::max(scale.Device(logical), 0); d < std::min(scale.Device(logical + 1), size);
-       ++d) {
-    shows[d] = d < from ? logical - 1 : (d >= to ? logical + 1 : logical);
-  }
-}
-
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
   if (right <= left || bottom <= top) {
     return;
   }
-  const int x0 = scale_.Device(left), x1 = scale_.Device(right);
-  const int y0 = scale_.Device(top), y1 = scale_.Device(bottom);
+  const int x0 = scale_.DeviceStart(left), x1 = scale_.DeviceStart(right);
+  const int y0 = scale_.DeviceStart(top), y1 = scale_.DeviceStart(bottom);
   const int stroke = scale_.Stroke();
   // The pen's box first, then the brush inside it: the outline lands on the
   // box's own first and last pixels.
@@ -113,10 +100,10 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
   pixels.Fill(x0 + stroke, y0 + stroke, x1 - stroke, y1 - stroke, ToQRgb(Brush.Color));
   if (right - left > 2 && bottom - top > 2) {
     // The first edges start their logical pixels, the last ones end theirs.
-    LineLeaves(columnShows_, scale_, left, x0, x0 + stroke);
-    LineLeaves(columnShows_, scale_, right - 1, x1 - stroke, x1);
-    LineLeaves(rowShows_, scale_, top, y0, y0 + stroke);
-    LineLeaves(rowShows_, scale_, bottom - 1, y1 - stroke, y1);
+    shown_.ColumnLine(left, x0, x0 + stroke);
+    shown_.ColumnLine(right - 1, x1 - stroke, x1);
+    shown_.RowLine(top, y0, y0 + stroke);
+    shown_.RowLine(bottom - 1, y1 - stroke, y1);
   }
   Changed(x0, y0, x1, y1);
 }
@@ -125,8 +112,8 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom) {
   if (right <= left || bottom <= top) {
     return;
   }
-  const int x0 = scale_.Device(left), y0 = scale_.Device(top);
-  const int width = scale_.Device(right - left), height = scale_.Device(bottom - top);
+  const int x0 = scale_.DeviceStart(left), y0 = scale_.DeviceStart(top);
+  const int width = scale_.DeviceStart(right - left), height = scale_.DeviceStart(bottom - top);
   const int stroke = scale_.Stroke();
   const QRgb pen = ToQRgb(Pen.Color);
   const QRgb brush = ToQRgb(Brush.Color);
@@ -181,14 +168,17 @@ void TCanvas::LineTo(int x, int y) {
     const bool horizontal = y == from.y();
     const int start = horizontal ? from.x() : from.y();
     const int end = horizontal ? x : y;
-    const int low = scale_.Device(start < end ? start : end + 1);
-    const int high = scale_.Device(start < end ? end : start + 1);
-    const int across = scale_.Device(horizontal ? y : x);
+    const int low = scale_.DeviceStart(start < end ? start : end + 1);
+    const int high = scale_.DeviceStart(start < end ? end : start + 1);
+    const int across = scale_.DeviceStart(horizontal ? y : x);
     const int left = horizontal ? low : across, right = horizontal ? high : across + stroke;
     const int top = horizontal ? across : low, bottom = horizontal ? across + stroke : high;
     pixels.Fill(left, top, right, bottom, colour);
-    LineLeaves(horizontal ? rowShows_ : columnShows_, scale_, horizontal ? y : x, across,
-               across + stroke);
+    if (horizontal) {
+      shown_.RowLine(y, across, across + stroke);
+    } else {
+      shown_.ColumnLine(x, across, across + stroke);
+    }
     Changed(left, top, right, bottom);
     return;
   }
@@ -205,9 +195,9 @@ void TCanvas::LineTo(int x, int y) {
   int error = dx + dy;
   int minX = image_.width(), minY = image_.height(), maxX = 0, maxY = 0;
   for (QPoint at = from; at != penPos_;) {
-    const int left = scale_.Device(at.x()), top = scale_.Device(at.y());
-    const int right = alongX ? scale_.Device(at.x() + 1) : left + stroke;
-    const int bottom = alongX ? top + stroke : scale_.Device(at.y() + 1);
+    const int left = scale_.DeviceStart(at.x()), top = scale_.DeviceStart(at.y());
+    const int right = alongX ? scale_.DeviceStart(at.x() + 1) : left + stroke;
+    const int bottom = alongX ? top + stroke : scale_.DeviceStart(at.y() + 1);
     pixels.Fill(left, top, right, bottom, colour);
     minX = std::min(minX, left);
     minY = std::min(minY, top);
@@ -232,10 +222,10 @@ QRect TCanvas::TakeChanges() {
   if (device.isEmpty()) {
     return {};
   }
-  const int left = scale_.Logical(device.left());
-  const int top = scale_.Logical(device.top());
-  const int right = scale_.Logical(device.right()) + 1;
-  const int bottom = scale_.Logical(device.bottom()) + 1;
+  const int left = scale_.LogicalPixelOf(device.left());
+  const int top = scale_.LogicalPixelOf(device.top());
+  const int right = scale_.LogicalPixelOf(device.right()) + 1;
+  const int bottom = scale_.LogicalPixelOf(device.bottom()) + 1;
   return QRect(left, top, right - left, bottom - top);
 }
 

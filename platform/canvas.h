@@ -4,7 +4,6 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
 #include <QImage>
 #include <QPoint>
@@ -13,8 +12,11 @@
 #include "platform/color.h"
 #include "platform/device_scale.h"
 #include "platform/ellipse_pictures.h"
+#include "platform/shown_pixels.h"
 
-// Outlines and lines: always one logical pixel wide, never antialiased.
+// Outlines and lines: one logical pixel wide, as thick as the thinnest
+// logical pixel at the device pixel ratio (TDeviceScale::Stroke()), never
+// antialiased.
 struct TPen {
   TColor Color = clBlack;
 };
@@ -30,6 +32,10 @@ public:
   // device pixels per logical pixel; transparent everywhere until something
   // is drawn.
   TCanvas(int width, int height, double devicePixelRatio = 1);
+  // The kept ellipse pictures and the pen's surroundings are the canvas's
+  // own; a form keeps one canvas for good and remakes it in place.
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
 
   TPen Pen;
   TBrush Brush;
@@ -60,20 +66,19 @@ public:
   int Width() const { return width_; }
   int Height() const { return height_; }
   const TDeviceScale& Scale() const { return scale_; }
-  // Drops the picture and keeps the surface at a new ratio from now on:
-  // transparent again; pen, brush and pen position stay.
+  // Drops the picture and keeps the surface at a new size from now on:
+  // transparent again, no changes gathered; pen, brush, pen position and
+  // OnChange stay.
+  void SetSize(int width, int height);
+  // The same at a new ratio (see TDeviceScale for ratios below 1).
   void SetDevicePixelRatio(double ratio);
   // Every pixel in `colour`, opaque: a ground to draw on. Pen, brush and pen
   // position stay.
   void Clear(TColor colour);
 
-  // The logical pixel shown at a device pixel, for telling what a click
-  // hits: the logical pixel the device pixel lies in, except where a line or
-  // an outline is thinner than its logical pixel: the device pixels of that
-  // logical pixel which the line leaves show what lies beyond it, and count
-  // as the logical pixel on that side. Outside the surface, the logical
-  // pixel the device pixel lies in.
-  QPoint LogicalAt(int deviceX, int deviceY) const;
+  // Which logical pixel each device pixel shows, after every line and
+  // outline drawn so far: what a click there hits.
+  const TShownPixels& Shown() const { return shown_; }
 
   // Everything drawn so far in device pixels, ARGB32_Premultiplied,
   // transparent elsewhere; its devicePixelRatio() is the ratio.
@@ -87,12 +92,9 @@ public:
   std::function<void()> OnChange;
 
 private:
+  // Makes the image anew at the current size and ratio.
+  void Remake();
   void Changed(int left, int top, int right, int bottom);
-  // A line at logical pixel `logical` that covers device pixels `from` to
-  // `to` (exclusive) of it: the rest of that logical pixel shows its
-  // neighbour on the side it lies.
-  static void LineLeaves(std::vector<int>& shows, const TDeviceScale& scale, int logical, int from,
-                         int to);
 
   int width_;
   int height_;
@@ -100,7 +102,6 @@ private:
   QImage image_;
   QPoint penPos_;
   QRect changes_; // device pixels
-  // The logical column shown in each device column, and the row in each row.
-  std::vector<int> columnShows_, rowShows_;
+  TShownPixels shown_;
   TEllipsePictures ellipses_;
 };

@@ -49,6 +49,10 @@ public:
   static constexpr int MaxPixels = MaxRows * MaxRows;
 
   TEllipsePictures();
+  // The kept pictures point into the keeper's own storage, so a copy or a
+  // move would point into the original's.
+  TEllipsePictures(const TEllipsePictures&) = delete;
+  TEllipsePictures& operator=(const TEllipsePictures&) = delete;
 
   // The picture of that ellipse, made now if it is not kept; nullptr when it
   // is too large to keep.

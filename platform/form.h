@@ -1,10 +1,12 @@
 // The program's window: a fixed-size client area with a kept picture, a menu
-// bar above it, and clicks reported in client coordinates.
+// bar above it, clicks reported in client coordinates, and the window's
+// size following its state.
 #pragma once
 
 #include <functional>
 #include <memory>
 
+#include <QPointer>
 #include <QString>
 
 #include "platform/canvas.h"
@@ -12,6 +14,9 @@
 
 class QMainWindow;
 class QWidget;
+class QWindow;
+class TClickReader;
+class TClientArea;
 class TMainMenu;
 
 class TForm {
@@ -43,9 +48,10 @@ public:
   TCanvas& Canvas() { return canvas_; }
 
   // A left click on the client area: pressed inside it and released inside
-  // it, reported on the release at the logical pixel that holds the device
-  // pixel under the pointer. The second click of a double click is not a
-  // click.
+  // it, reported on the release, at the logical pixel shown on the device
+  // pixel under the pointer where the window system reports the release
+  // (see TClickReader). The second click of a double click is not a click,
+  // nor is a press that closes an open menu.
   std::function<void(int x, int y)> OnClick;
   // The window is now on a screen of another device pixel ratio (or the
   // ratio changed): the canvas has been made anew at the new resolution,
@@ -61,8 +67,6 @@ public:
   QWidget* Client() const;
 
 private:
-  class ClientArea;
-
   // Makes the canvas anew when the client area's device pixel ratio differs
   // from the canvas's, and asks for the picture again.
   void FollowDevicePixelRatio();
@@ -71,9 +75,13 @@ private:
   // the window keeps its one size.
   void FollowWindowState(Qt::WindowStates states);
 
-  // Declared before the window, so the window, whose painting reads them, goes first.
+  // Declared before the window, so the window, whose painting and clicks
+  // read them, goes first.
   TCanvas canvas_{0, 0};
   TColor color_ = clWhite;
   std::unique_ptr<QMainWindow> window_;
-  ClientArea* client_; // owned by window_
+  TClientArea* client_; // owned by window_
+  std::unique_ptr<TClickReader> clicks_;
+  // The top-level window whose clicks and state are followed.
+  QPointer<QWindow> watched_;
 };

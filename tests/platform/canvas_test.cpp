@@ -322,16 +322,16 @@ void CanvasTest::scaledPixels() {
 // pixel thick: 27 shows what lies right of the line and counts as 16.
 void CanvasTest::thinLinesLeaveTheirPixelToTheirNeighbours() {
   TCanvas canvas(100, 100, 1.75);
-  QCOMPARE(canvas.LogicalAt(27, 27), QPoint(15, 15)); // nothing drawn: where it lies
+  QCOMPARE(canvas.Shown().LogicalPixelAt(27, 27), QPoint(15, 15)); // nothing drawn: where it lies
   canvas.MoveTo(15, 10);
   canvas.LineTo(15, 60); // vertical, at device column 26
-  QCOMPARE(canvas.LogicalAt(26, 27), QPoint(15, 15));
-  QCOMPARE(canvas.LogicalAt(27, 27), QPoint(16, 15));
+  QCOMPARE(canvas.Shown().LogicalPixelAt(26, 27), QPoint(15, 15));
+  QCOMPARE(canvas.Shown().LogicalPixelAt(27, 27), QPoint(16, 15));
   canvas.Rectangle(15, 15, 60, 60); // its right edge ends logical 59: device 103..104
-  QCOMPARE(canvas.LogicalAt(27, 27), QPoint(16, 16));
-  QCOMPARE(canvas.LogicalAt(104, 50), QPoint(59, 28));
-  QCOMPARE(canvas.LogicalAt(103, 50), QPoint(58, 28));
-  QCOMPARE(canvas.LogicalAt(-5, 500), QPoint(-3, 285)); // outside, where it lies
+  QCOMPARE(canvas.Shown().LogicalPixelAt(27, 27), QPoint(16, 16));
+  QCOMPARE(canvas.Shown().LogicalPixelAt(104, 50), QPoint(59, 28));
+  QCOMPARE(canvas.Shown().LogicalPixelAt(103, 50), QPoint(58, 28));
+  QCOMPARE(canvas.Shown().LogicalPixelAt(-5, 500), QPoint(-3, 285)); // outside, where it lies
 }
 
 void CanvasTest::clearPaintsEveryPixel() {

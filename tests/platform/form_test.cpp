@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QSet>
 #include <QTest>
+#include <QWindow>
 
 #include "platform/form.h"
 #include "platform/label.h"
@@ -129,8 +130,7 @@ void FormTest::clicks_data() {
   QTest::newRow("a press outside does not click")
       << MouseSteps{PressElsewhere(QPoint(5, 5)), Release(a)} << Points{};
   QTest::newRow("a release alone does not click") << MouseSteps{Release(a)} << Points{};
-  QTest::newRow("a double click is one click")
-      << MouseSteps{Press(a), Release(a), DoubleClick(a), Release(a)} << Points{a};
+  QTest::newRow("a double click is one click") << MouseSteps{DoubleClick(a)} << Points{a};
 }
 
 void FormTest::clicks() {
@@ -147,17 +147,22 @@ void FormTest::clicks() {
   form.Show();
   QVERIFY(QTest::qWaitForWindowExposed(form.Window()));
 
+  // On the top-level window, where the window system's mouse events arrive.
+  QWindow* window = form.Window()->windowHandle();
   for (const MouseStep& step : steps) {
-    QWidget* target = step.elsewhere ? static_cast<QWidget*>(menu.Bar()) : form.Client();
+    const QWidget* on = step.elsewhere ? static_cast<QWidget*>(menu.Bar()) : form.Client();
+    const QPoint at = on->mapTo(form.Window(), step.at);
     switch (step.kind) {
     case MouseStep::Press:
-      QTest::mousePress(target, step.button, {}, step.at);
+      QTest::mousePress(window, step.button, {}, at);
       break;
     case MouseStep::Release:
-      QTest::mouseRelease(target, step.button, {}, step.at);
+      QTest::mouseRelease(window, step.button, {}, at);
       break;
     case MouseStep::DoubleClick:
-      QTest::mouseDClick(target, step.button, {}, step.at);
+      // Press, release, a second press that Qt reports as a double click,
+      // release.
+      QTest::mouseDClick(window, step.button, {}, at);
       break;
     }
   }

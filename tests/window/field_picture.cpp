@@ -40,8 +40,8 @@ TPicture FieldPictureOnImage(const QImage& image) {
     std::string line;
     for (std::int32_t col = 0; col < ColCount; ++col) {
       const TBox box = DiscBox(col, row);
-      line += LetterOfColour(image.pixel(scale.Device((box.Left + box.Right) / 2),
-                                         scale.Device((box.Top + box.Bottom) / 2)));
+      line += LetterOfColour(image.pixel(scale.DeviceStart((box.Left + box.Right) / 2),
+                                         scale.DeviceStart((box.Top + box.Bottom) / 2)));
     }
     picture.push_back(line);
   }
@@ -56,28 +56,28 @@ QString GridDefect(const QImage& image) {
   const int stroke = scale.Stroke();
   constexpr QRgb black = 0xFF000000;
   const auto row = [&](int y) { return reinterpret_cast<const QRgb*>(rgb.constScanLine(y)); };
-  const int left = scale.Device(FieldLeft), right = scale.Device(FieldRight);
-  const int top = scale.Device(FieldTop), bottom = scale.Device(FieldBottom);
+  const int left = scale.DeviceStart(FieldLeft), right = scale.DeviceStart(FieldRight);
+  const int top = scale.DeviceStart(FieldTop), bottom = scale.DeviceStart(FieldBottom);
   // Where each line starts in device pixels: the grid lines at the first
   // device pixel of their logical pixel, the right and bottom outline ending
   // on the field's last device pixel. Each is `stroke` pixels thick.
   std::vector<int> columns, rows;
   for (int col = 0; col < ColCount; ++col) {
-    columns.push_back(scale.Device(FieldLeft + CellSize * col));
+    columns.push_back(scale.DeviceStart(FieldLeft + CellSize * col));
   }
   columns.push_back(right - stroke);
   for (int r = 0; r < RowCount; ++r) {
-    rows.push_back(scale.Device(FieldTop + CellSize * r));
+    rows.push_back(scale.DeviceStart(FieldTop + CellSize * r));
   }
   rows.push_back(bottom - stroke);
   // The middle of each cell, where the pixels beside a line must not be
   // black (a disc's outline is white): lines are no thicker than a stroke.
   std::vector<int> middleColumns, middleRows;
   for (int col = 0; col < ColCount; ++col) {
-    middleColumns.push_back(scale.Device(FieldLeft + CellSize * col + CellSize / 2));
+    middleColumns.push_back(scale.DeviceStart(FieldLeft + CellSize * col + CellSize / 2));
   }
   for (int r = 0; r < RowCount; ++r) {
-    middleRows.push_back(scale.Device(FieldTop + CellSize * r + CellSize / 2));
+    middleRows.push_back(scale.DeviceStart(FieldTop + CellSize * r + CellSize / 2));
   }
 
   std::size_t nextRow = 0;

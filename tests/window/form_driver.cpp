@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QStringList>
 #include <QTest>
+#include <QWindow>
 
 #include "simulation/random.h"
 #include "window/field_geometry.h"
@@ -26,7 +27,9 @@ bool Run(TForm1& form, const QString& command) {
   const auto point = [&](qsizetype first) {
     return QPoint(words.value(first).toInt(), words.value(first + 1).toInt());
   };
-  QWidget* client = form.Client();
+  // Mouse events reach the top-level window, as the window system's do.
+  QWindow* window = form.Window()->windowHandle();
+  const auto at = [&](QPoint client) { return form.Client()->mapTo(form.Window(), client); };
   if (verb == "start") {
     form.N1.Action()->trigger();
   } else if (verb == "pause") {
@@ -48,19 +51,17 @@ bool Run(TForm1& form, const QString& command) {
   } else if (verb == "tick") {
     form.Timer1.OnTimer();
   } else if (verb == "click") {
-    QTest::mouseClick(client, Qt::LeftButton, {}, CellCentre(point(1).x(), point(1).y()));
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(CellCentre(point(1).x(), point(1).y())));
   } else if (verb == "at") {
-    QTest::mouseClick(client, Qt::LeftButton, {}, point(1));
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(point(1)));
   } else if (verb == "right") {
-    QTest::mouseClick(client, Qt::RightButton, {}, point(1));
+    QTest::mouseClick(window, Qt::RightButton, {}, at(point(1)));
   } else if (verb == "double") {
-    QTest::mousePress(client, Qt::LeftButton, {}, point(1));
-    QTest::mouseRelease(client, Qt::LeftButton, {}, point(1));
-    QTest::mouseDClick(client, Qt::LeftButton, {}, point(1));
-    QTest::mouseRelease(client, Qt::LeftButton, {}, point(1));
+    // Press, release, and a second press that Qt reports as a double click.
+    QTest::mouseDClick(window, Qt::LeftButton, {}, at(point(1)));
   } else if (verb == "drag") {
-    QTest::mousePress(client, Qt::LeftButton, {}, point(1));
-    QTest::mouseRelease(client, Qt::LeftButton, {}, point(3));
+    QTest::mousePress(window, Qt::LeftButton, {}, at(point(1)));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at(point(3)));
   } else {
     return false;
   }

@@ -7,7 +7,7 @@
 //   at X Y               a left click at client point (X, Y)
 //   right X Y            a right click at (X, Y)
 //   double X Y           a real double click at (X, Y): press, release,
-//                        double-click, release
+//                        a press reported as a double click, release
 //   drag X1 Y1 X2 Y2     left press at (X1, Y1), release at (X2, Y2)
 #pragma once
 

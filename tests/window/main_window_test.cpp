@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QTest>
+#include <QWindow>
 
 #include "field_picture.h"
 #include "form_driver.h"
@@ -24,8 +25,10 @@
 
 namespace {
 
+// On the top-level window, where the window system's mouse events arrive.
 void Click(TForm1& form, int cx, int cy, Qt::MouseButton button = Qt::LeftButton) {
-  QTest::mouseClick(form.Client(), button, {}, QPoint(cx, cy));
+  QTest::mouseClick(form.Window()->windowHandle(), button, {},
+                    form.Client()->mapTo(form.Window(), QPoint(cx, cy)));
 }
 
 void ClickCell(TForm1& form, int col, int row) {
