@@ -143,9 +143,18 @@ TShape ShapeIn(const TImage& screen, const TRect& box, TRgb colour) {
 }
 
 TSessionOptions ScaledOptions(TScale scale) {
+  return ScaledOptions(scale, TDisplay::X11);
+}
+
+TSessionOptions ScaledOptions(TScale scale, TDisplay display) {
   TSessionOptions options;
   options.Scale = scale;
+  options.Display = display;
   return options;
+}
+
+std::string ScaledName(TDisplay display, TScale scale) {
+  return DisplayName(display) + "_Scale" + scale.Name();
 }
 
 ::testing::AssertionResult ShowsFieldLayout(TProgramSession& session, TFieldLayout& layout,

@@ -63,9 +63,14 @@ TShape ShapeIn(const TImage& screen, const TRect& box, TRgb colour);
 
 class TProgramSession;
 struct TSessionOptions;
+enum class TDisplay;
 
-// A session's options for a scaled screen, everything else as by default.
+// A session's options for a scaled screen, on X11 or on `display`,
+// everything else as by default.
 TSessionOptions ScaledOptions(TScale scale);
+TSessionOptions ScaledOptions(TScale scale, TDisplay display);
+// "Wayland_Scale1_5": the name of a test row for a display at a scale.
+std::string ScaledName(TDisplay display, TScale scale);
 
 // Waits until the session's screen shows the field with one vertical line
 // more than it has columns and one horizontal line more than rows, and

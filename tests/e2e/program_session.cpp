@@ -300,7 +300,7 @@ TRect TProgramSession::WaitForPopup() {
     // A popup has no X window there: look for it on the screen.
     std::optional<TRect> found;
     WaitUntil([&](const TImage& screen) {
-      found = FindPopupMenu(screen, client_);
+      found = FindPopupMenu(screen, client_, scale_);
       return found.has_value();
     });
     return found.value_or(popup);
@@ -324,7 +324,7 @@ TRect TProgramSession::WaitForPopup() {
 
 bool TProgramSession::WaitForNoPopup() {
   if (display_ == TDisplay::Wayland) {
-    return WaitUntil([&](const TImage& screen) { return !FindPopupMenu(screen, client_); });
+    return WaitUntil([&](const TImage& screen) { return !FindPopupMenu(screen, client_, scale_); });
   }
   const auto deadline = std::chrono::steady_clock::now() + ShowTimeout;
   while (std::chrono::steady_clock::now() < deadline) {

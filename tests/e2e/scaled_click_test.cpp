@@ -1,16 +1,21 @@
-// Clicks on a scaled screen, each on one device pixel found on the screen:
-// the last device pixel of a cell's inside and the first of the next
-// cell's, the field's inside corners, a disc's edge pixels, and at whole
-// ratios the pixels of grid lines and of the outline. Each edits the cell
-// drawn under the pointer, and lines and the outline follow the rule they
-// have at scale 1: the left and top outline belong to no cell, every other
-// line to the cell right of or below it. At fractional ratios a line pixel
-// may go to either cell beside it, so those are not clicked there.
+// Clicks on a scaled screen, on X11 and on Wayland, each on one device pixel
+// found on the screen: the first and last device columns and rows of the
+// insides of cells all over the field, the last device pixel of a cell's
+// inside and the first of the next cell's, the field's inside corners, a
+// disc's edge pixels, and at whole ratios the pixels of grid lines and of
+// the outline. Each edits the cell drawn under the pointer, and lines and
+// the outline follow the rule they have at scale 1: the left and top outline
+// belong to no cell, every other line to the cell right of or below it. At
+// fractional ratios a line pixel may go to either cell beside it, so those
+// are not clicked there.
 //
 // Each scenario ends with a click on a marker cell; once the marker shows,
 // every click before it has been handled.
 #include <gtest/gtest.h>
+#include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "field_layout.h"
 #include "program_session.h"
@@ -64,8 +69,28 @@ void PrintTo(const TClickRow& row, std::ostream* out) {
 
 constexpr TAt First = TAt::FirstInside, Mid = TAt::Middle, Last = TAt::LastInside;
 
+// Cells all over the field: its corners, the middle of each edge, its
+// middle and some between. None is next to another or to the marker.
+const std::vector<std::pair<int, int>> SpreadCells{
+    {0, 0},  {31, 0},  {0, 24},  {31, 24}, {0, 9},   {31, 14},
+    {16, 0}, {16, 24}, {15, 12}, {9, 3},   {24, 18}, {6, 19},
+};
+
+// A click on each spread cell, at `x` along its column and `y` along its row.
+std::vector<TDeviceClick> OnSpreadCells(TAt x, TAt y) {
+  std::vector<TDeviceClick> clicks;
+  for (const auto& [col, row] : SpreadCells) {
+    clicks.push_back({{col, x}, {row, y}, col, row});
+  }
+  return clicks;
+}
+
 // Clicks on the insides of cells, right up to their edges.
 const std::vector<TClickRow> InsideRows{
+    {"FirstColumns", OnSpreadCells(First, Mid)},
+    {"LastColumns", OnSpreadCells(Last, Mid)},
+    {"FirstRows", OnSpreadCells(Mid, First)},
+    {"LastRows", OnSpreadCells(Mid, Last)},
     {"InsideCorners",
      {{{0, First}, {0, First}, 0, 0},
       {{31, Last}, {0, First}, 31, 0},
@@ -102,15 +127,22 @@ const std::vector<TClickRow> LineRows{
       {{0, TAt::LineLast}, {0, TAt::LineLast}, -1, -1}}},
 };
 
-using TScaledClick = std::tuple<TScale, TClickRow>;
+// A whole ratio and two fractional ones whose device pixels fall
+// differently on client pixels.
+const auto Scales = ::testing::Values(TScale{2}, TScale{1.5}, TScale{1.25});
+
+using TScaledClick = std::tuple<TDisplay, TScale, TClickRow>;
 
 std::string RowName(const ::testing::TestParamInfo<TScaledClick>& info) {
-  return "Scale" + std::get<0>(info.param).Name() + "_" + std::get<1>(info.param).Name;
+  const auto& [display, scale, row] = info.param;
+  return ScaledName(display, scale) + "_" + row.Name;
 }
 
 class ScaledClick : public ProgramTest, public ::testing::WithParamInterface<TScaledClick> {
 protected:
-  TSessionOptions Options() const override { return ScaledOptions(std::get<0>(GetParam())); }
+  TSessionOptions Options() const override {
+    return ScaledOptions(std::get<1>(GetParam()), std::get<0>(GetParam()));
+  }
 };
 
 TEST_P(ScaledClick, EditsTheCellUnderThePointer) {
@@ -118,7 +150,7 @@ TEST_P(ScaledClick, EditsTheCellUnderThePointer) {
   TFieldLayout layout;
   ASSERT_TRUE(ShowsFieldLayout(*Session, layout, "laid-out"));
   std::vector<TCellMark> marks{Marker};
-  for (const TDeviceClick& click : std::get<1>(GetParam()).Clicks) {
+  for (const TDeviceClick& click : std::get<2>(GetParam()).Clicks) {
     Session->ClickAt({Along(layout.Verticals, click.X), Along(layout.Horizontals, click.Y)});
     if (click.Col >= 0) {
       marks.push_back({click.Col, click.Row, 'B'});
@@ -130,12 +162,13 @@ TEST_P(ScaledClick, EditsTheCellUnderThePointer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inside, ScaledClick,
-                         ::testing::Combine(::testing::Values(TScale{2}, TScale{1.5}, TScale{1.25}),
+                         ::testing::Combine(::testing::ValuesIn(Displays), Scales,
                                             ::testing::ValuesIn(InsideRows)),
                          RowName);
 
 INSTANTIATE_TEST_SUITE_P(Lines, ScaledClick,
-                         ::testing::Combine(::testing::Values(TScale{2}),
+                         ::testing::Combine(::testing::ValuesIn(Displays),
+                                            ::testing::Values(TScale{2}),
                                             ::testing::ValuesIn(LineRows)),
                          RowName);
 
@@ -158,9 +191,17 @@ TPoint EdgePixel(const TShape& disc, TSide side) {
   return edge.at(edge.size() / 2);
 }
 
-class ScaledDiscEdge : public ProgramTest, public ::testing::WithParamInterface<TScale> {
+using TDisplayScale = std::tuple<TDisplay, TScale>;
+
+std::string DisplayScaleName(const ::testing::TestParamInfo<TDisplayScale>& info) {
+  return ScaledName(std::get<0>(info.param), std::get<1>(info.param));
+}
+
+class ScaledDiscEdge : public ProgramTest, public ::testing::WithParamInterface<TDisplayScale> {
 protected:
-  TSessionOptions Options() const override { return ScaledOptions(GetParam()); }
+  TSessionOptions Options() const override {
+    return ScaledOptions(std::get<1>(GetParam()), std::get<0>(GetParam()));
+  }
 };
 
 // A bacterium near the far corner, far from the client area's origin the
@@ -187,7 +228,7 @@ TEST_P(ScaledDiscEdge, EditsItsCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Disc, ScaledDiscEdge,
-                         ::testing::Values(TScale{2}, TScale{1.5}, TScale{1.25}),
-                         [](const auto& info) { return "Scale" + info.param.Name(); });
+                         ::testing::Combine(::testing::ValuesIn(Displays), Scales),
+                         DisplayScaleName);
 
 } // namespace

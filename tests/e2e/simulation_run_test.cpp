@@ -1,7 +1,8 @@
 // Running the game: after a pause the field is the generation of the layout
 // that the number says, as the simulation library computes it; pausing
 // holds it, continuing goes on from it, and a reset empties the field and
-// the number but not the count. All of it on either display kind.
+// the number but not the count. All of it on either display kind, and the
+// run on scaled screens there too.
 //
 // The program draws random numbers only for virus moves, from seed 0 at
 // start-up, so a replay from seed 0 follows it generation by generation.
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <thread>
+#include <tuple>
 
 #include "field_layout.h"
 #include "number_reading.h"
@@ -57,21 +59,35 @@ int GenerationsDue(std::chrono::milliseconds ms) {
 // How late the program may handle a click, here and in the sanitizer build.
 constexpr auto HandlingSlack = 450ms;
 
-// Lays out the mixed layout with clicks and checks that it shows.
-TPicture LayOut(TProgramSession& session) {
+// Lays out the mixed layout with clicks, keeps it in `layout` and checks
+// that it shows. Each cell is clicked on a corner device pixel of its white
+// inside as found on the screen, the four corners in turn: a click edits the
+// cell drawn under it right up to the cell's edges, at any scale.
+::testing::AssertionResult LayOut(TProgramSession& session, TPicture& layout) {
   session.ChooseKind(TKind::Bacteria);
+  TFieldLayout field;
+  if (auto found = ShowsFieldLayout(session, field, "field"); !found) {
+    return found;
+  }
+  int corner = 0;
+  const auto click = [&](const TCellMark& cell) {
+    const TRect inside = field.Inside(cell.Col, cell.Row);
+    const bool right = corner % 2 == 1, bottom = corner / 2 == 1;
+    corner = (corner + 1) % 4;
+    session.ClickAt(
+        {right ? inside.Right - 1 : inside.Left, bottom ? inside.Bottom - 1 : inside.Top});
+  };
   for (const TCellMark& cell : Bacteria) {
-    session.ClickCell(cell.Col, cell.Row);
+    click(cell);
   }
   session.ChooseKind(TKind::Viruses);
   for (const TCellMark& cell : Viruses) {
-    session.ClickCell(cell.Col, cell.Row);
+    click(cell);
   }
   std::vector<TCellMark> all = Bacteria;
   all.insert(all.end(), Viruses.begin(), Viruses.end());
-  const TPicture layout = FieldWith(all);
-  EXPECT_TRUE(session.ShowsField(layout, "laid-out"));
-  return layout;
+  layout = FieldWith(all);
+  return session.ShowsField(layout, "laid-out");
 }
 
 // Pauses and returns the field once it has stopped changing: two
@@ -100,7 +116,8 @@ void ExpectPausedFieldIsItsGeneration(TProgramSession& session) {
   const auto shownNumber = [&] {
     return ShownGeneration(session.Last(), session.Client(), session.Scale());
   };
-  const TPicture layout = LayOut(session);
+  TPicture layout;
+  ASSERT_TRUE(LayOut(session, layout));
   const auto started = std::chrono::steady_clock::now();
   session.ClickMenu(TMenu::StartGame);
   ASSERT_TRUE(session.ShowsNumber(true, "first-generation"));
@@ -135,7 +152,8 @@ TEST_P(SimulationRun, PausedFieldIsTheGenerationItsNumberSays) {
 }
 
 TEST_P(SimulationRun, ContinueGoesOnFromThePause) {
-  const TPicture layout = LayOut(*Session);
+  TPicture layout;
+  ASSERT_TRUE(LayOut(*Session, layout));
   Session->ClickMenu(TMenu::StartGame);
   ASSERT_TRUE(Session->ShowsNumber(true, "first-generation"));
   ASSERT_TRUE(PauseAndRead(*Session, "first-pause"));
@@ -160,7 +178,8 @@ TEST_P(SimulationRun, ContinueGoesOnFromThePause) {
 }
 
 TEST_P(SimulationRun, ResetEmptiesTheFieldAndTheNumber) {
-  LayOut(*Session);
+  TPicture layout;
+  ASSERT_TRUE(LayOut(*Session, layout));
   Session->ClickMenu(TMenu::StartGame);
   ASSERT_TRUE(Session->ShowsNumber(true, "running"));
   ASSERT_TRUE(PauseAndRead(*Session, "paused"));
@@ -213,18 +232,26 @@ TEST_P(SimulationRun, ClicksEditWhileItRuns) {
 
 INSTANTIATE_TEST_SUITE_P(On, SimulationRun, ::testing::ValuesIn(Displays), DisplayParamName);
 
-// On a scaled screen a run goes as it does at scale 1: the same layout laid
-// out by clicks, the same generations, read off the larger picture.
-class ScaledRun : public ProgramTest, public ::testing::WithParamInterface<TScale> {
+// On a scaled screen, on either display kind, a run goes as it does at
+// scale 1: the same layout laid out by clicks on single device pixels, the
+// same generations, read off the larger picture.
+class ScaledRun : public ProgramTest,
+                  public ::testing::WithParamInterface<std::tuple<TDisplay, TScale>> {
 protected:
-  TSessionOptions Options() const override { return ScaledOptions(GetParam()); }
+  TSessionOptions Options() const override {
+    return ScaledOptions(std::get<1>(GetParam()), std::get<0>(GetParam()));
+  }
 };
 
 TEST_P(ScaledRun, PausedFieldIsTheGenerationItsNumberSays) {
   ExpectPausedFieldIsItsGeneration(*Session);
 }
 
-INSTANTIATE_TEST_SUITE_P(Run, ScaledRun, ::testing::Values(TScale{2}, TScale{1.5}),
-                         [](const auto& info) { return "Scale" + info.param.Name(); });
+INSTANTIATE_TEST_SUITE_P(Run, ScaledRun,
+                         ::testing::Combine(::testing::ValuesIn(Displays),
+                                            ::testing::Values(TScale{2}, TScale{1.5})),
+                         [](const auto& info) {
+                           return ScaledName(std::get<0>(info.param), std::get<1>(info.param));
+                         });
 
 } // namespace

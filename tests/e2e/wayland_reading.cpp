@@ -3,6 +3,7 @@
 #include "wayland_reading.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -47,11 +48,19 @@ int RunDown(const TImage& s, int x, int y, TRgb c) {
   return n;
 }
 
-// The framed rectangle whose top-left corner is (x, y), if that is one.
-std::optional<TRect> FramedAt(const TImage& s, int x, int y) {
+// The framed rectangle whose top-left corner is (x, y), if that is one: its
+// frame as thick as its grey runs along the diagonal from there, at most
+// `thickest` pixels.
+std::optional<TRect> FramedAt(const TImage& s, int x, int y, int thickest) {
   const TRgb c = s.At(x, y);
-  if (!IsFrameGrey(c) || s.At(x - 1, y) == c || s.At(x, y - 1) == c ||
-      s.At(x + 1, y + 1) != White) {
+  if (!IsFrameGrey(c) || s.At(x - 1, y) == c || s.At(x, y - 1) == c) {
+    return std::nullopt;
+  }
+  int thickness = 1;
+  while (thickness <= thickest && s.At(x + thickness, y + thickness) == c) {
+    ++thickness;
+  }
+  if (thickness > thickest || s.At(x + thickness, y + thickness) != White) {
     return std::nullopt;
   }
   const int width = RunRight(s, x, y, c);
@@ -92,10 +101,13 @@ TRgb RowBackground(const TImage& s, int left, int right, int y) {
 
 } // namespace
 
-std::optional<TRect> FindPopupMenu(const TImage& screen, TPoint client) {
-  for (int y = client.Y - PopupReachAbove; y < client.Y + ClientHeight; ++y) {
-    for (int x = client.X - PopupReachBeside; x < client.X + ClientWidth + PopupReachBeside; ++x) {
-      if (auto popup = FramedAt(screen, x, y)) {
+std::optional<TRect> FindPopupMenu(const TImage& screen, TPoint client, TScale scale) {
+  const int above = scale.Device(PopupReachAbove), beside = scale.Device(PopupReachBeside);
+  // A one-pixel line covers a fractional ratio's device pixels it touches.
+  const int thickest = static_cast<int>(std::ceil(scale.Ratio));
+  for (int y = client.Y - above; y < client.Y + scale.Device(ClientHeight); ++y) {
+    for (int x = client.X - beside; x < client.X + scale.Device(ClientWidth) + beside; ++x) {
+      if (auto popup = FramedAt(screen, x, y, thickest)) {
         return popup;
       }
     }

@@ -10,9 +10,10 @@
 #include "screen_reading.h"
 
 // A popup menu over the client area or its menu bar, in screen pixels with
-// its frame: a rectangle of at least 20 x 20 pixels framed by one grey line,
+// its frame: a rectangle of at least 20 x 20 pixels framed by one grey line
+// (a device pixel thick at scale 1, up to the ratio rounded up at a scale),
 // white just inside it. Nothing when none is shown.
-std::optional<TRect> FindPopupMenu(const TImage& screen, TPoint client);
+std::optional<TRect> FindPopupMenu(const TImage& screen, TPoint client, TScale scale = {});
 
 // The marks of the title bar, left to right, in screen pixels: the line of
 // grey marks just above the menu bar, darker than the bar, cut as the menu
