@@ -182,8 +182,9 @@ void FormTest::keptPicture_data() {
   QTest::newRow("background at the line's end") << QPoint(40, 50) << ToQColor(clSkyBlue);
 }
 
-// The client area paints from the kept picture each time it is asked to,
-// here through a fresh render after the window was hidden and shown again.
+// The client area paints from the kept picture each time the window is
+// shown: what was drawn while it was hidden is on the screen once it is
+// shown again.
 void FormTest::keptPicture() {
   QFETCH(QPoint, at);
   QFETCH(QColor, colour);
@@ -191,21 +192,26 @@ void FormTest::keptPicture() {
   TForm form;
   form.SetClientSize(100, 80);
   form.SetColor(clSkyBlue);
+  form.Show();
+  QVERIFY(QTest::qWaitForWindowExposed(form.Window()));
+  form.Window()->hide();
   TCanvas& canvas = form.Canvas();
   canvas.Pen.Color = clBlack;
   canvas.Brush.Color = clGreen;
   canvas.Rectangle(10, 10, 30, 30);
   canvas.MoveTo(40, 5);
   canvas.LineTo(40, 50);
-  form.Show();
-  QVERIFY(QTest::qWaitForWindowExposed(form.Window()));
-  form.Window()->hide();
+  QCoreApplication::processEvents();
   form.Show();
   QVERIFY(QTest::qWaitForWindowExposed(form.Window()));
 
-  const QImage shown = form.Client()->grab().toImage();
-  QCOMPARE(shown.size(), QSize(100, 80));
-  QCOMPARE(shown.pixelColor(at), colour);
+  const QPoint onWindow = form.Client()->mapTo(form.Window(), at);
+  const auto onScreen = [&] {
+    const QImage screen =
+        QGuiApplication::primaryScreen()->grabWindow(form.Window()->winId()).toImage();
+    return screen.pixelColor(onWindow * screen.devicePixelRatio());
+  };
+  QTRY_COMPARE(onScreen(), colour);
 }
 
 // What the window shows on screen follows each drawing operation once the
