@@ -1,11 +1,12 @@
 // Heap allocations of the window's own drawing: per generation, stepped with
 // the form's own painter on a full field, and per click, delivered through
-// the real mouse path (a press and a release on the client area) into
+// the real mouse path (a press and a release on the top-level window) into
 // TForm1::FormClick. Both must be 0: a benchmark that counts any fails with
-// the count, and the program exits non-zero. Every heap allocation is
-// counted, operator new and Qt's containers alike (heap_count); Qt's own
-// repaint afterwards is not part of either figure. Run it once plainly and
-// once with QT_SCALE_FACTOR=2.
+// the count, and the program exits non-zero. Qt's own repaint afterwards is
+// not part of either; whole ticks, repaint included, are counted apart, a
+// full field against a field of one virus and an empty one. Every heap
+// allocation is counted, operator new and Qt's containers alike
+// (heap_count). Run it once plainly and once with QT_SCALE_FACTOR=2.
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <functional>
@@ -128,10 +129,73 @@ void AllocationsPerClick(benchmark::State& state) {
   ReportNoAllocations(state, clicks.Allocations, "allocs_per_click", "clicks");
 }
 
+// Heap allocations of whole ticks, the repaint and its flush included, all
+// threads: from the call of Timer1Timer until the event loop has painted the
+// client area. A generation of the full mixed field is held against one of a
+// field that holds a single virus, which repaints a disc or two and the
+// generation number: what a repaint costs must not grow with the area it
+// covers, so the full tick may allocate at most MostExtraPerFullTick more.
+// A tick of the laid-out empty field, which repaints the number alone, is
+// reported beside them. Each world is put in, untimed and uncounted, before
+// its tick.
+void WholeLoopAllocationsPerTick(benchmark::State& state) {
+  constexpr double MostExtraPerFullTick = 5;
+  std::unique_ptr<TForm1> form = LaidOutForm(state);
+  if (!form) {
+    return;
+  }
+  TPaintWatch watch(*form);
+  const TWorld full = DenseMixedWorld();
+  TWorld single{};
+  single.KindGrid(16, 12) = ckVirus;
+  single.MarkGrid(16, 12) = 1;
+  const TWorld empty{};
+  const auto tick = [&](TWorld world, long& allocations) {
+    // The number goes on counting, so that every tick repaints it.
+    world.Generation = form->World.Generation;
+    state.PauseTiming();
+    const bool shown = watch.Show(world, state);
+    state.ResumeTiming();
+    if (!shown) {
+      return false;
+    }
+    const int paints = watch.Paints();
+    const THeapCount count;
+    form->Timer1Timer();
+    const bool painted = watch.WaitPaintedAfter(paints);
+    allocations += count.Allocations();
+    if (!painted) {
+      state.SkipWithError("the client area was not repainted after a tick");
+    }
+    return painted;
+  };
+  long fullAllocations = 0, singleAllocations = 0, emptyAllocations = 0;
+  for (auto _ : state) {
+    if (!tick(full, fullAllocations) || !tick(single, singleAllocations) ||
+        !tick(empty, emptyAllocations)) {
+      return;
+    }
+  }
+  const double ticks = static_cast<double>(state.iterations());
+  const double perFull = static_cast<double>(fullAllocations) / ticks;
+  const double perSingle = static_cast<double>(singleAllocations) / ticks;
+  if (perFull - perSingle > MostExtraPerFullTick) {
+    state.SkipWithError(("a full-field tick allocates " + std::to_string(perFull) +
+                         " times, a one-cell tick " + std::to_string(perSingle) +
+                         "; the full one may allocate at most 5 more")
+                            .c_str());
+    return;
+  }
+  state.counters["allocs_full_tick"] = perFull;
+  state.counters["allocs_one_cell_tick"] = perSingle;
+  state.counters["allocs_empty_tick"] = static_cast<double>(emptyAllocations) / ticks;
+}
+
 // A fixed number of each, so that the untimed work between them does not
 // stretch the run: every cell is clicked at least once.
 BENCHMARK(AllocationsPerGeneration)->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AllocationsPerClick)->Iterations(2 * CellCount)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WholeLoopAllocationsPerTick)->Iterations(100)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

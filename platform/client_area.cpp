@@ -9,9 +9,20 @@
 #include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
+#include <QTransform>
 
 #include "platform/canvas.h"
 #include "platform/repaint_request.h"
+
+namespace {
+
+// Qt 6.4 spreads the copy of a batch of 96 rows or more over its thread
+// pool, and handing out the pieces costs more than the copy and allocates:
+// a copy goes in bands of at most this many rows.
+constexpr int BandRows = 64;
+
+} // namespace
 
 TClientArea::TClientArea(TCanvas& canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {
   // Every pixel is painted, background first.
@@ -49,23 +60,50 @@ void TClientArea::paintEvent(QPaintEvent* event) {
   }
   QPainter painter(this);
   const QImage& picture = canvas_.Image();
+  const QColor background = ToQColor(background_);
   // The picture lies on the background colour already, so it is copied, not
-  // blended; only what lies beyond it is filled.
-  if (!QRectF(QPointF(0, 0), picture.deviceIndependentSize()).contains(rect())) {
-    painter.fillRect(event->rect(), ToQColor(background_));
-  }
+  // blended.
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  // The whole picture, clipped to what needs painting, so that its device
-  // pixels land in the same place whatever part is repainted; in bands small
-  // enough for Qt to copy each one on this thread, rather than spreading a
-  // large copy over its thread pool, which costs more than the copy.
-  constexpr double BandPixels = 16 * 1024;
+  const QTransform device = painter.deviceTransform();
   const double ratio = picture.devicePixelRatio();
-  for (const QRect& area : event->region()) {
-    const int rows = std::max(1, static_cast<int>(BandPixels / (area.width() * ratio * ratio)));
-    for (int top = area.top(); top <= area.bottom(); top += rows) {
-      painter.setClipRect(QRect(area.left(), top, area.width(), rows));
-      painter.drawImage(QPointF(0, 0), picture);
+  if (device.type() > QTransform::TxScale || !qFuzzyCompare(device.m11(), ratio) ||
+      !qFuzzyCompare(device.m22(), ratio)) {
+    // On a device of another ratio (below 1, or a grab at ratio 1): Qt
+    // scales the picture.
+    painter.fillRect(event->rect(), background);
+    painter.drawImage(QPointF(0, 0), picture);
+    return;
+  }
+  // From here the painter draws in device pixels, with the picture's origin
+  // on the whole device pixel nearest the client area's origin, halves going
+  // up, where Qt places the client area itself: each pixel of the picture is
+  // copied to one device pixel, none is scaled and no coordinate is
+  // fractional, which keeps the copy on Qt's plain row copies.
+  const QPoint origin(static_cast<int>(std::floor(device.dx() + 0.5)),
+                      static_cast<int>(std::floor(device.dy() + 0.5)));
+  painter.setWorldTransform(QTransform::fromTranslate(origin.x(), origin.y()) * device.inverted());
+  // Qt clips each row of a band to every rectangle of the region and counts
+  // each piece as a row, so a region of several rectangles takes thinner
+  // bands.
+  const QRegion& region = event->region();
+  const int rows = std::max(1, BandRows / static_cast<int>(region.rectCount()));
+  for (const QRect& area : region) {
+    const QRect pixels = device.mapRect(QRectF(area)).toAlignedRect().translated(-origin);
+    const QRect copied = pixels & picture.rect();
+    for (int top = copied.top(); top <= copied.bottom(); top += rows) {
+      const QRect band(copied.left(), top, copied.width(),
+                       std::min(rows, copied.bottom() + 1 - top));
+      painter.drawImage(band, picture, band);
+    }
+    // What lies beyond the picture: a sliver right of it or below it at a
+    // fractional ratio, the rest of a maximized window.
+    if (pixels.right() >= picture.width()) {
+      painter.fillRect(QRect(QPoint(picture.width(), pixels.top()), pixels.bottomRight()),
+                       background);
+    }
+    if (pixels.bottom() >= picture.height()) {
+      painter.fillRect(QRect(QPoint(pixels.left(), picture.height()), pixels.bottomRight()),
+                       background);
     }
   }
 }
