@@ -5,7 +5,6 @@
 #include <cmath>
 #include <optional>
 
-#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -13,6 +12,7 @@
 #include "field_picture.h"
 #include "form_driver.h"
 #include "window/field_geometry.h"
+#include "window_clicks.h"
 #include "world_picture.h"
 
 namespace {
@@ -106,17 +106,10 @@ void Do(TForm1& form, const QString& command) {
   QVERIFY2(Run(form, command), qPrintable("unknown command " + command));
 }
 
-// A press and release of the left button at a fractional client position,
-// as the window system reports a pointer on a scaled screen.
-void ClickAtLogical(TForm1& form, QPointF at) {
-  QWidget* client = form.Client();
-  const QPointF global = client->mapToGlobal(at);
-  QMouseEvent press(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QCoreApplication::sendEvent(client, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QCoreApplication::sendEvent(client, &release);
+// A left click on device pixel `device` of the kept picture, at the
+// fractional position the window system reports for it on a scaled screen.
+void ClickOnDevicePixel(TForm1& form, QPoint device) {
+  ClickInWindow(form, WindowPointOfPicturePoint(form, device));
 }
 
 // Lays out bacteria and viruses over the field with real clicks.
@@ -319,8 +312,7 @@ private slots:
       break;
     }
     QVERIFY(target == CellTopLeft || target == CellBottomRight || image.pixel(device) == Green);
-    const double ratio = image.devicePixelRatio();
-    ClickAtLogical(*form, QPointF(device.x() / ratio, device.y() / ratio));
+    ClickOnDevicePixel(*form, device);
 
     TPicture expected = FieldPicture(WorldFromPicture({12, 9}, {"V"}));
     expected[row][col] = 'B';

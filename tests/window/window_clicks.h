@@ -1,0 +1,34 @@
+// Left clicks as a window system delivers them: to the form's top-level
+// QWindow, at positions in its logical coordinates that fall between logical
+// pixels wherever a device pixel does, and through QWindowSystemInterface
+// like the events of a real pointer. Qt Widgets rounds such a position to a
+// whole logical pixel before a widget sees it; the window sees it exact.
+#pragma once
+
+#include <QPointF>
+
+class TForm;
+
+// Where a window system reports a pointer at point `device` of the kept
+// picture (in its device pixels: (d, d) is the top-left corner of pixel d,
+// (d + 0.5, d + 0.5) its centre), in the top-level window's logical
+// coordinates. The picture starts at the device pixel nearest the client
+// area's origin in the window, halves going up, and the window system
+// counts the window's device pixels from the window's own origin. For a
+// picture at the screen's ratio; below a ratio of 1 Qt scales the picture,
+// and a click is better aimed at a client point.
+QPointF WindowPointOfPicturePoint(const TForm& form, QPointF device);
+
+// Client point `client` (logical) in the top-level window's logical
+// coordinates.
+QPointF WindowPointOfClientPoint(const TForm& form, QPointF client);
+
+// The pointer moved to `window` (the top-level window's logical
+// coordinates), delivered before this returns.
+void MoveInWindow(const TForm& form, QPointF window);
+
+// A left click at `window` (the top-level window's logical coordinates): a
+// move there, a press and a release, each delivered before this returns.
+// Clicks are spaced on the event clock QTest keeps, so that no two of them,
+// nor one and a click QTest makes, form a double click.
+void ClickInWindow(const TForm& form, QPointF window);
