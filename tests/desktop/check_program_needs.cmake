@@ -1,0 +1,30 @@
+# Checks the libraries the program's ELF names as needed (its DT_NEEDED
+# entries, not what those bring in turn): none may be one of FORBIDDEN, a
+# list of library name prefixes such as "libX11.so". Run with cmake -P:
+#   -DPROGRAM=<the program> -DREADELF=<readelf> -DFORBIDDEN=<prefix;...>
+if(NOT READELF)
+  message(FATAL_ERROR "readelf was not found (it comes with binutils)")
+endif()
+execute_process(COMMAND ${READELF} --dynamic ${PROGRAM}
+  OUTPUT_VARIABLE dynamic RESULT_VARIABLE result ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "readelf could not read ${PROGRAM}: ${errors}")
+endif()
+string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]*\\]" entries "${dynamic}")
+if(NOT entries)
+  message(FATAL_ERROR "${PROGRAM} names no needed library; is it a dynamic ELF?")
+endif()
+set(needed)
+foreach(entry IN LISTS entries)
+  string(REGEX REPLACE ".*\\[([^]]*)\\].*" "\\1" library "${entry}")
+  list(APPEND needed ${library})
+endforeach()
+foreach(library IN LISTS needed)
+  foreach(prefix IN LISTS FORBIDDEN)
+    string(FIND "${library}" "${prefix}" at)
+    if(at EQUAL 0)
+      message(FATAL_ERROR "${PROGRAM} needs ${library}; it needs only: ${needed}")
+    endif()
+  endforeach()
+endforeach()
+message(STATUS "${PROGRAM} needs: ${needed}")
