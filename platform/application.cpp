@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,14 +17,16 @@ namespace {
 // What Qt says while it starts, held back: on failure it is what the one
 // line about the display is made from, on success it is passed on
 // afterwards.
-struct HeldMessage {
+struct THeldMessage {
   QtMsgType type;
   std::string file, function, category;
   int line;
   QString text;
 };
 
-std::vector<HeldMessage> held;
+// Taken for every access to `held`: Qt may call the handler from any thread.
+std::mutex heldLock;
+std::vector<THeldMessage> held;
 std::string programName;
 
 enum class TDisplayKind { X11, Wayland };
@@ -59,10 +62,10 @@ std::string Tried(TDisplayKind kind) {
 }
 
 // The kinds of display the held messages report unreachable, in the order
-// Qt tried them.
+// Qt tried them. The caller holds heldLock.
 std::vector<TDisplayKind> UnreachedDisplays() {
   std::vector<TDisplayKind> kinds;
-  for (const HeldMessage& message : held) {
+  for (const THeldMessage& message : held) {
     for (const TDisplayReport& report : DisplayReports) {
       const bool matches = (!report.category || message.category == report.category) &&
                            message.text.startsWith(QLatin1String(report.textStart));
@@ -86,13 +89,14 @@ std::string NoDisplayLine(const std::vector<TDisplayKind>& unreached) {
 }
 
 // Qt could not start: says why, on the terms of TApplication's contract.
+// The caller holds heldLock.
 [[noreturn]] void GiveUp() {
   const std::vector<TDisplayKind> unreached = UnreachedDisplays();
   if (!unreached.empty()) {
     std::fprintf(stderr, "%s: %s\n", programName.c_str(), NoDisplayLine(unreached).c_str());
   } else {
     // Formatted and written the way Qt's own handler does it.
-    for (const HeldMessage& message : held) {
+    for (const THeldMessage& message : held) {
       const QMessageLogContext context(message.file.c_str(), message.line, message.function.c_str(),
                                        message.category.c_str());
       const QString text = qFormatLogMessage(message.type, context, message.text);
@@ -105,6 +109,7 @@ std::string NoDisplayLine(const std::vector<TDisplayKind>& unreached) {
 }
 
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  const std::lock_guard lock(heldLock);
   held.push_back({type, context.file ? context.file : "", context.function ? context.function : "",
                   context.category ? context.category : "", context.line, text});
   // Qt gives up only when no platform plugin could start.
@@ -128,28 +133,32 @@ TApplication::TApplication(int argc, char** argv)
   const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
   app_ = std::make_unique<QApplication>(commandLine_->Argc, commandLine_->Argv);
   qInstallMessageHandler(previous);
-  for (const HeldMessage& message : held) {
+  std::vector<THeldMessage> started;
+  {
+    const std::lock_guard lock(heldLock);
+    started.swap(held);
+  }
+  for (const THeldMessage& message : started) {
     const QMessageLogContext context(message.file.c_str(), message.line, message.function.c_str(),
                                      message.category.c_str());
     qt_message_output(message.type, context, message.text);
   }
-  held.clear();
 }
 
 TApplication::~TApplication() {
   forms_.clear();
-  // Qt 6.4 can hang for good tearing down its Wayland connection: the
-  // display waits for its event thread, which waits in
-  // wl_display_read_events. The program keeps nothing, so on Wayland Qt and
-  // its command line are left, still reachable, to the end of the process,
-  // which closes the connection.
+  // Qt 6.4's teardown of its Wayland connection waits for its event thread,
+  // which may be waiting in wl_display_read_events with nothing to wake it.
+  // The program keeps nothing, so on Wayland Qt and its command line stay,
+  // still reachable, until the process exits and the exit closes the
+  // connection.
   if (app_ && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-    struct TLeftToTheEnd {
+    struct TQtKeptToExit {
       std::unique_ptr<TQtCommandLine> CommandLine;
       std::unique_ptr<QApplication> App;
     };
-    [[maybe_unused]] static const TLeftToTheEnd* const left =
-        new TLeftToTheEnd{std::move(commandLine_), std::move(app_)};
+    [[maybe_unused]] static const TQtKeptToExit* const kept =
+        new TQtKeptToExit{std::move(commandLine_), std::move(app_)};
   }
 }
 
