@@ -8,8 +8,9 @@
 int main(int argc, char** argv) {
   TApplication Application(argc, argv);
   Application.SetDesktopFileName(BV_APP_ID);
-  // The entry's own icon, compiled in from data/.
-  Application.SetIcon(":/" BV_APP_ID ".svg");
+  // The entry's own icon in its sizes, PNGs the build draws from data/'s
+  // SVG and compiles in.
+  Application.SetIcon(":/icon");
   Application.CreateForm<TForm1>();
   return Application.Run();
 }

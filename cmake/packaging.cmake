@@ -20,9 +20,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps (dpkg-dev) finds the libraries the binary links to: Qt 6
 # Core, Gui and Widgets, the C and C++ runtimes. The X11 platform plugin
 # comes with libqt6gui6; the menu's Liberation Sans and the number's Times
-# New Roman (Liberation Serif) with fonts-liberation2. The window icon, an
-# SVG, is drawn by Qt's SVG plugins (libqt6svg6), which no binary links to.
+# New Roman (Liberation Serif) with fonts-liberation2. The window icon is
+# compiled in as PNGs, which Qt reads without a plugin.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6, libqt6svg6, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6, fonts-liberation2")
+# Qt's Wayland platform plugin: without it, on a Wayland session the program
+# runs through Xwayland, if there is one, with no word of it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 
 include(CPack)

@@ -10,7 +10,16 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+#include <QStringList>
+
+#include "platform/lazy_icon_style.h"
 
 namespace {
 
@@ -132,6 +141,7 @@ TApplication::TApplication(int argc, char** argv)
   programName = BaseName(commandLine_->Program);
   const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
   app_ = std::make_unique<QApplication>(commandLine_->Argc, commandLine_->Argv);
+  QApplication::setStyle(new TLazyIconStyle);
   qInstallMessageHandler(previous);
   std::vector<THeldMessage> started;
   {
@@ -167,7 +177,39 @@ void TApplication::SetDesktopFileName(const QString& id) {
 }
 
 void TApplication::SetIcon(const QString& path) {
-  QApplication::setWindowIcon(QIcon(path));
+  const auto isPng = [](const QFileInfo& file) {
+    return file.suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
+  };
+  const QFileInfo given(path);
+  QStringList pngs;
+  if (given.isDir()) {
+    // By suffix: a name filter is a regular expression, compiled (and its
+    // library paged in) for nothing.
+    for (QDirIterator entries(path, QDir::Files); entries.hasNext();) {
+      const QFileInfo file(entries.next());
+      if (isPng(file)) {
+        pngs.append(file.filePath());
+      }
+    }
+  } else if (isPng(given)) {
+    pngs.append(path);
+  } else {
+    QApplication::setWindowIcon(QIcon(path));
+    return;
+  }
+  // A QIcon made from the files would ask every image plugin whether it
+  // reads PNG, loading each; with the format named and detection off, Qt
+  // takes its built-in PNG reader straight away.
+  QIcon icon;
+  for (const QString& png : pngs) {
+    QImageReader reader(png, "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    if (!image.isNull()) {
+      icon.addPixmap(QPixmap::fromImage(image));
+    }
+  }
+  QApplication::setWindowIcon(icon);
 }
 
 int TApplication::Run() {

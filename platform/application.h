@@ -43,8 +43,10 @@ public:
   // before Run.
   void SetDesktopFileName(const QString& id);
   // The icon of every window of the program, from a file or a Qt resource
-  // path. An SVG needs Qt's SVG plugins at run time (libqt6svg6); without
-  // them the windows have no icon.
+  // path. A directory stands for one icon in several sizes, one PNG file
+  // each. PNGs are read by Qt's built-in reader and need no plugin; any
+  // other format needs Qt's plugin for it at run time, loaded at this call
+  // (an SVG: libqt6svg6's), and without it the windows have no icon.
   void SetIcon(const QString& path);
 
   // Creates a form owned by the application; the first one is the main form.

@@ -18,8 +18,10 @@ TLabel::TLabel(TForm& owner) : widget_(new QLabel(owner.Client())) {
   QPalette palette = widget_->palette();
   palette.setColor(QPalette::WindowText, Qt::black);
   widget_->setPalette(palette);
-  widget_->show();
+  // Sized before it is shown, so that showing it does not size it to its
+  // text in the default font, a font the program never uses.
   Fit();
+  widget_->show();
 }
 
 TLabel::~TLabel() {

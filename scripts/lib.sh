@@ -2,8 +2,10 @@
 # and build one build tree, and run a private X server. Sourced, not run.
 
 # The packages every script needs to build the whole tree and run the
-# program; libqt6svg6 brings Qt's SVG plugins, which draw its window icon.
-BUILD_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev libx11-dev fonts-liberation2 libqt6svg6)
+# program. librsvg2-bin's rsvg-convert draws the icon's PNG sizes from its
+# SVG; libqt6svg6 brings Qt's SVG plugins, which the program does without
+# but the platform tests use to draw an SVG window icon.
+BUILD_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev libx11-dev fonts-liberation2 librsvg2-bin libqt6svg6)
 
 # Installs those of the named packages that are not installed yet; runs
 # apt-get update first, and only when something is missing.

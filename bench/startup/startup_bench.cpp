@@ -13,7 +13,9 @@
 // paint, it reads the child's VmRSS from /proc, then ends it. The time is
 // the program's; the counters hold the minimal window's figures and the
 // ratios program/minimal of the round. One unrecorded round comes first,
-// then 7, and the medians of their figures.
+// then 7, and the medians of their figures. That is done twice: once with
+// the program's time held to its goal, once with its memory; each prints
+// its median ratio beside the goal.
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -43,6 +45,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto MapTimeout = std::chrono::seconds(20);
+
+// What a run holds to its goal, as the ratio program/minimal of a round.
+enum class TFigure { Time, Memory };
+// The program may take 5 % longer than the minimal window to show and hold
+// 7 % more memory once shown.
+constexpr double TimeGoal = 1.05;
+constexpr double MemoryGoal = 1.07;
 
 // What a run of one program measured.
 struct TRun {
@@ -222,7 +231,7 @@ std::string ProgramPath;
 
 // One round. Every other one spawns the program first, so that neither is
 // always the one that finds the caches as the other left them.
-void StartUp(benchmark::State& state) {
+void StartUp(benchmark::State& state, TFigure figure) {
   static TXConnection x;
   static int round = 0;
   for (auto _ : state) {
@@ -241,10 +250,26 @@ void StartUp(benchmark::State& state) {
     state.counters["height"] = program.Height;
     state.counters["minimal_width"] = minimal.Width;
     state.counters["minimal_height"] = minimal.Height;
+    if (figure == TFigure::Time) {
+      ReportRatio(state, program.Seconds, minimal.Seconds, TimeGoal,
+                  "time against the minimal window");
+    } else {
+      ReportRatio(state, program.RssMiB, minimal.RssMiB, MemoryGoal,
+                  "memory against the minimal window");
+    }
   }
 }
 
-BENCHMARK(StartUp)->Iterations(1)->Repetitions(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StartUp, time, TFigure::Time)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StartUp, memory, TFigure::Memory)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,7 +4,9 @@
 #   files_agree         entry, metainfo, icon, manual page, changelog and
 #                       copyright name the same id, program, version, licence
 #   install_layout      an install holds exactly the program and those files,
-#                       and appstreamcli validate-tree accepts it
+#                       the icon also as PNGs in the usual sizes, each as
+#                       large as its directory says, and appstreamcli
+#                       validate-tree accepts it
 # Hints, notes and pedantic remarks of the validators are let through.
 
 function(fail)
@@ -126,6 +128,9 @@ elseif(CHECK STREQUAL "install_layout")
   set(root "${STAGE_DIR}${PREFIX}")
   file(GLOB_RECURSE installed RELATIVE "${root}" "${root}/*")
   list(SORT installed)
+  # The PNG sizes of the icon theme's usual directories, up to the size
+  # software centres show.
+  set(png_sizes 16 22 24 32 48 64 128 256)
   set(expected
     bin/bacteria-viruses
     share/applications/${app_id}.desktop
@@ -134,6 +139,9 @@ elseif(CHECK STREQUAL "install_layout")
     share/icons/hicolor/scalable/apps/${app_id}.svg
     share/man/man1/bacteria-viruses.1.gz
     share/metainfo/${app_id}.metainfo.xml)
+  foreach(size ${png_sizes})
+    list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${app_id}.png)
+  endforeach()
   list(SORT expected)
   if(NOT installed STREQUAL expected)
     string(REPLACE ";" "\n  " got "${installed}")
@@ -145,6 +153,24 @@ elseif(CHECK STREQUAL "install_layout")
     string(FIND "${STAGE_DIR}/${path}" "${root}/" at)
     if(NOT at EQUAL 0)
       fail("installed outside ${PREFIX}: /${path}")
+    endif()
+  endforeach()
+  # A PNG's width and height are the big-endian words at bytes 16 and 20,
+  # after its signature and the IHDR chunk's length and type.
+  foreach(size ${png_sizes})
+    set(png "${root}/share/icons/hicolor/${size}x${size}/apps/${app_id}.png")
+    file(READ "${png}" header LIMIT 24 HEX)
+    string(SUBSTRING "${header}" 0 16 signature)
+    string(SUBSTRING "${header}" 32 16 dimensions)
+    math(EXPR word "${size}" OUTPUT_FORMAT HEXADECIMAL)
+    string(REGEX REPLACE "^0x" "" word "${word}")
+    string(TOLOWER "${word}" word)
+    string(LENGTH "${word}" digits)
+    math(EXPR padding "8 - ${digits}")
+    string(REPEAT "0" ${padding} zeros)
+    set(want "${zeros}${word}${zeros}${word}")
+    if(NOT signature STREQUAL "89504e470d0a1a0a" OR NOT dimensions STREQUAL want)
+      fail("${png} is not a ${size} x ${size} PNG (its header: ${header})")
     endif()
   endforeach()
   # find_program finds only files that may be run.

@@ -1,11 +1,12 @@
 // The program as the desktop meets it: its window carries the program's icon
-// (_NET_WM_ICON) and the WM_CLASS its desktop entry names, and whatever is on
-// its command line, Qt's own options among them, changes nothing on the
-// screen.
+// (_NET_WM_ICON) in the sizes desktops show and the WM_CLASS its desktop
+// entry names, and whatever is on its command line, Qt's own options among
+// them, changes nothing on the screen.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -109,6 +110,26 @@ TEST_F(DesktopIdentity, WindowCarriesTheProgramsIcon) {
     }
   }
   EXPECT_GT(checked, 0) << "no picture of 64 x 64 or more among " << images.size();
+}
+
+// The sizes desktops show window icons at most, each wanted as a picture of
+// its own rather than one the desktop scales.
+constexpr int UsualIconSizes[] = {16, 32, 48, 64};
+
+TEST_F(DesktopIdentity, WindowIconComesInTheUsualSizes) {
+  const std::vector<TIconImage> images =
+      IconImages(WindowProperty(*Session, "_NET_WM_ICON", "32c"));
+  ASSERT_FALSE(images.empty()) << "the window has no _NET_WM_ICON";
+  std::set<int> sizes;
+  std::string seen;
+  for (const TIconImage& image : images) {
+    EXPECT_EQ(image.Width, image.Height) << "a picture that is not square";
+    sizes.insert(image.Width);
+    seen += " " + std::to_string(image.Width) + "x" + std::to_string(image.Height);
+  }
+  for (const int size : UsualIconSizes) {
+    EXPECT_EQ(sizes.count(size), 1u) << "no " << size << " px picture among:" << seen;
+  }
 }
 
 // The desktop entry's StartupWMClass (an independent copy on purpose), by
