@@ -1,10 +1,12 @@
-// Menu items on Qt actions; a submenu's OnClick runs as it is about to show.
+// Menu items on Qt actions; a submenu's OnClick runs as it is about to
+// show, and the bar highlights the caption the keyboard is on.
 #include "platform/menu.h"
 
 #include <QAction>
 #include <QFont>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyleOptionMenuItem>
 
 namespace {
 
@@ -21,6 +23,21 @@ QString ActionText(const QString& caption) {
   QString text = caption;
   return text.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
+
+// A bar that shows which caption the keyboard is on. Qt marks that caption
+// selected, but Fusion (and styles like it) highlights a bar item only when
+// it is also sunken, which Qt sets only while the item's popup is open: after
+// Alt and along the arrows the bar would look untouched. While the bar has
+// the keyboard focus its current caption is drawn as an open one is.
+class TMenuBar final : public QMenuBar {
+public:
+  void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
+    QMenuBar::initStyleOption(option, action);
+    if (hasFocus() && (option->state & QStyle::State_Selected)) {
+      option->state |= QStyle::State_Sunken;
+    }
+  }
+};
 
 } // namespace
 
@@ -60,7 +77,7 @@ QMenu* TMenuItem::Submenu() const {
   return submenu_;
 }
 
-TMainMenu::TMainMenu() : bar_(new QMenuBar) {
+TMainMenu::TMainMenu() : bar_(new TMenuBar) {
   bar_->setFont(MenuFont());
 }
 
