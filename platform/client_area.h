@@ -8,6 +8,7 @@
 
 #include "platform/color.h"
 
+class QAccessibleInterface;
 class TCanvas;
 
 class TClientArea final : public QWidget {
@@ -28,6 +29,12 @@ public:
   // paint, so that the owner can make the canvas anew when the device pixel
   // ratio is no longer the canvas's.
   std::function<void()> OnScreenMayHaveChanged;
+
+  // One more accessible child of the client area, after its labels, for
+  // what it draws without a widget (see TClientAreaAccessible). Asked
+  // whenever assistive technology walks the client area; answers the same
+  // registered interface every time, or nullptr for none.
+  std::function<QAccessibleInterface*()> AccessibleChild;
 
 protected:
   bool event(QEvent* event) override;

@@ -12,6 +12,7 @@
 
 #include "platform/click_reader.h"
 #include "platform/client_area.h"
+#include "platform/client_area_accessible.h"
 #include "platform/menu.h"
 
 namespace {
@@ -36,7 +37,10 @@ private:
 } // namespace
 
 TForm::TForm()
-    : window_(std::make_unique<QMainWindow>()), client_(new TClientArea(canvas_, window_.get())),
+    // The factory is there before the client area exists: Qt keeps the first
+    // interface it makes for a widget.
+    : window_((InstallClientAreaAccessibility(), std::make_unique<QMainWindow>())),
+      client_(new TClientArea(canvas_, window_.get())),
       clicks_(std::make_unique<TClickReader>(*client_, canvas_, OnClick)) {
   window_->setCentralWidget(client_);
   window_->layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -93,6 +97,10 @@ void TForm::Show() {
       FollowWindowState(state);
     }
   });
+}
+
+void TForm::SetAccessibleChild(std::function<QAccessibleInterface*()> child) {
+  client_->AccessibleChild = std::move(child);
 }
 
 QWidget* TForm::Window() const {

@@ -12,6 +12,7 @@
 #include "platform/canvas.h"
 #include "platform/color.h"
 
+class QAccessibleInterface;
 class QMainWindow;
 class QWidget;
 class QWindow;
@@ -58,6 +59,13 @@ public:
   // the background colour everywhere, its pen and brush kept, and whatever
   // it showed must be drawn again.
   std::function<void()> OnRedraw;
+
+  // One accessible child of the client area after its labels, for what the
+  // picture shows that no widget stands for: `child` answers the same
+  // registered interface every time it is asked (it may make it on the first
+  // call), or nullptr; an empty function takes the child away. The caller
+  // keeps the interface valid while it is installed.
+  void SetAccessibleChild(std::function<QAccessibleInterface*()> child);
 
   void Show();
 

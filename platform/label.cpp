@@ -54,6 +54,12 @@ void TLabel::SetAutoSize(bool on) {
   Fit();
 }
 
+void TLabel::SetLabelledBy(TLabel& label) {
+  // Qt's accessibility reads a label's buddy as the widget it labels; the
+  // text has no mnemonic, so the buddy brings no shortcut.
+  label.widget_->setBuddy(widget_);
+}
+
 QLabel* TLabel::Widget() const {
   return widget_;
 }

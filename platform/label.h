@@ -32,6 +32,12 @@ public:
   // On by default: the width follows the text, the height stays as set. An
   // empty caption gives width 0.
   void SetAutoSize(bool on);
+  // `label` is what this label's text means, as "Name:" is for a value
+  // beside it: assistive technology reads this label as labelled by that one
+  // and that one as its label. This label keeps its own name while its
+  // caption is not empty; an empty one is named after that label (Qt's
+  // rule for a widget with a label).
+  void SetLabelledBy(TLabel& label);
 
   QLabel* Widget() const;
 

@@ -40,6 +40,7 @@ TForm1::TForm1() {
   Label1.SetCaption("Поколение:");
   Labelpok.SetBounds(320, 520, 0, 22);
   Labelpok.SetFont(GenerationFont(false));
+  Labelpok.SetLabelledBy(Label1);
 
   Timer1.SetInterval(FirstInterval);
   Timer1.OnTimer = [this] { Timer1Timer(); };
@@ -85,6 +86,7 @@ void TForm1::Timer1Timer() {
     return;
   }
   StepGeneration(World, Painter);
+  FieldAnnouncer.FieldChanged();
   Labelpok.SetCaption(QString::number(World.Generation));
   Timer1.SetInterval(RunInterval);
 }
@@ -95,6 +97,7 @@ void TForm1::FormClick(std::int32_t x, std::int32_t y) {
   }
   if (const auto cell = CellAtClientPoint(x, y)) {
     EditCell(World, Painter, cell->Col, cell->Row, EditMode);
+    FieldAnnouncer.CellsEdited();
   }
 }
 
@@ -115,6 +118,8 @@ void TForm1::FormRedraw() {
 void TForm1::LayOutField() {
   Painter.DrawEmptyField();
   ClearLayers(World);
+  FieldAnnouncer.FieldLaidOut();
+  FieldAnnouncer.FieldChanged();
   FieldReady = true;
   Timer1.SetEnabled(false);
   Labelpok.SetCaption("");

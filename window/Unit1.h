@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "field_announcer.h"
 #include "field_painter.h"
 #include "platform/form.h"
 #include "platform/label.h"
@@ -35,6 +36,9 @@ public:
 
   TWorld World;
   TFieldPainter Painter{Canvas(), World};
+  // The field's table for assistive technology, told when a handler has
+  // changed the world.
+  TFieldAnnouncer FieldAnnouncer{*this, World};
 
   // The kind a click places: ckEmpty until "Бактерии" or "Вирусы" is chosen.
   std::int32_t EditMode = ckEmpty;

@@ -1,0 +1,143 @@
+// The field's table and cells over the world, in the field's geometry.
+#include "field_accessible.h"
+
+#include <QWidget>
+#include <QWindow>
+
+#include "field_geometry.h"
+
+namespace {
+
+// What a cell holds, as its name says it.
+QString KindName(std::int32_t kind) {
+  switch (kind) {
+  case ckBacterium:
+    return QStringLiteral("Бактерия");
+  case ckVirus:
+    return QStringLiteral("Вирус");
+  default:
+    return QStringLiteral("Пусто");
+  }
+}
+
+// Read only and never focused or selected; on the screen once the field is.
+QAccessible::State ShownState(bool shown) {
+  QAccessible::State state;
+  state.readOnly = true;
+  state.invisible = !shown;
+  return state;
+}
+
+// The cell whose square holds a client point, if any.
+std::optional<TCell> CellAtPoint(QPoint client) {
+  if (client.x() < FieldLeft || client.x() >= FieldRight || client.y() < FieldTop ||
+      client.y() >= FieldBottom) {
+    return std::nullopt;
+  }
+  return TCell{(client.x() - FieldLeft) / CellSize, (client.y() - FieldTop) / CellSize};
+}
+
+} // namespace
+
+TFieldAccessible::TFieldAccessible(const TWorld& world, const QWidget& client, const bool& shown)
+    : world_(world), client_(client), shown_(shown) {}
+
+TFieldAccessible::~TFieldAccessible() {
+  for (TFieldCellAccessible* cell : cells_) {
+    if (cell) {
+      QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(cell));
+    }
+  }
+}
+
+TFieldCellAccessible* TFieldAccessible::Cell(TCell cell) const {
+  TFieldCellAccessible*& made = cells_[static_cast<std::size_t>(CellIndex(cell.Col, cell.Row))];
+  if (!made) {
+    made = new TFieldCellAccessible(*this, cell);
+    QAccessible::registerAccessibleInterface(made);
+  }
+  return made;
+}
+
+QRect TFieldAccessible::CellRect(TCell cell) const {
+  const QPoint topLeft(FieldLeft + CellSize * cell.Col, FieldTop + CellSize * cell.Row);
+  return QRect(client_.mapToGlobal(topLeft), QSize(CellSize, CellSize));
+}
+
+QWindow* TFieldAccessible::window() const {
+  return client_.window()->windowHandle();
+}
+
+QAccessibleInterface* TFieldAccessible::childAt(int x, int y) const {
+  const auto cell = CellAtPoint(client_.mapFromGlobal(QPoint(x, y)));
+  return cell ? Cell(*cell) : nullptr;
+}
+
+QAccessibleInterface* TFieldAccessible::parent() const {
+  return QAccessible::queryAccessibleInterface(const_cast<QWidget*>(&client_));
+}
+
+QAccessibleInterface* TFieldAccessible::child(int index) const {
+  if (index < 0 || index >= CellCount) {
+    return nullptr;
+  }
+  return Cell({index % ColCount, index / ColCount});
+}
+
+int TFieldAccessible::indexOfChild(const QAccessibleInterface* child) const {
+  const auto* cell = dynamic_cast<const TFieldCellAccessible*>(child);
+  if (!cell || cell->table() != this) {
+    return -1;
+  }
+  return cell->rowIndex() * ColCount + cell->columnIndex();
+}
+
+QString TFieldAccessible::text(QAccessible::Text t) const {
+  return t == QAccessible::Name ? QStringLiteral("Поле") : QString();
+}
+
+QRect TFieldAccessible::rect() const {
+  return QRect(client_.mapToGlobal(QPoint(FieldLeft, FieldTop)),
+               QSize(FieldRight - FieldLeft, FieldBottom - FieldTop));
+}
+
+QAccessible::State TFieldAccessible::state() const {
+  return ShownState(shown_);
+}
+
+void* TFieldAccessible::interface_cast(QAccessible::InterfaceType type) {
+  return type == QAccessible::TableInterface ? static_cast<QAccessibleTableInterface*>(this)
+                                             : nullptr;
+}
+
+QAccessibleInterface* TFieldAccessible::cellAt(int row, int column) const {
+  if (row < 0 || row >= RowCount || column < 0 || column >= ColCount) {
+    return nullptr;
+  }
+  return Cell({column, row});
+}
+
+TFieldCellAccessible::TFieldCellAccessible(const TFieldAccessible& table, TCell cell)
+    : table_(table), cell_(cell) {}
+
+QAccessibleInterface* TFieldCellAccessible::parent() const {
+  return const_cast<TFieldAccessible*>(&table_);
+}
+
+QString TFieldCellAccessible::text(QAccessible::Text t) const {
+  return t == QAccessible::Name ? KindName(table_.World().KindGrid(cell_.Col, cell_.Row))
+                                : QString();
+}
+
+QAccessible::State TFieldCellAccessible::state() const {
+  return ShownState(table_.Shown());
+}
+
+void* TFieldCellAccessible::interface_cast(QAccessible::InterfaceType type) {
+  return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this)
+                                                 : nullptr;
+}
+
+QAccessibleInterface* TFieldCellAccessible::table() const {
+  return const_cast<TFieldAccessible*>(&table_);
+}

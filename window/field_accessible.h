@@ -1,0 +1,119 @@
+// The field as assistive technology reads it: a read-only table named
+// "Поле" of 25 rows and 32 columns, each cell named after what it holds
+// ("Пусто", "Бактерия", "Вирус") and lying where the cell is drawn. Neither
+// has a QObject; both live in Qt's accessibility cache, registered there by
+// the table, and go when the table is deleted.
+#pragma once
+
+#include <array>
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+
+#include "simulation/world.h"
+
+class QWidget;
+class TFieldCellAccessible;
+
+class TFieldAccessible final : public QAccessibleInterface, public QAccessibleTableInterface {
+public:
+  // Reads kinds from `world` and whether the field is drawn from `shown` at
+  // every question; `client` is the widget the field is drawn on, whose
+  // accessible interface is the table's parent. All three outlive the table.
+  TFieldAccessible(const TWorld& world, const QWidget& client, const bool& shown);
+  TFieldAccessible(const TFieldAccessible&) = delete;
+  TFieldAccessible& operator=(const TFieldAccessible&) = delete;
+  // Deletes the cells it made.
+  ~TFieldAccessible() override;
+
+  // The cell's interface: made and registered the first time it is asked
+  // for, the same one afterwards.
+  TFieldCellAccessible* Cell(TCell cell) const;
+  // The cell's logical square on the screen, in global coordinates.
+  QRect CellRect(TCell cell) const;
+  const TWorld& World() const { return world_; }
+  bool Shown() const { return shown_; }
+
+  // QAccessibleInterface. The children are the cells, row by row.
+  bool isValid() const override { return true; }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override;
+  QAccessibleInterface* childAt(int x, int y) const override;
+  QAccessibleInterface* parent() const override;
+  QAccessibleInterface* child(int index) const override;
+  int childCount() const override { return CellCount; }
+  int indexOfChild(const QAccessibleInterface* child) const override;
+  QString text(QAccessible::Text t) const override;
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override;
+  QAccessible::Role role() const override { return QAccessible::Table; }
+  QAccessible::State state() const override;
+  void* interface_cast(QAccessible::InterfaceType type) override;
+
+  // QAccessibleTableInterface: no caption, no summary, no headers, nothing
+  // selected or selectable.
+  QAccessibleInterface* caption() const override { return nullptr; }
+  QAccessibleInterface* summary() const override { return nullptr; }
+  QAccessibleInterface* cellAt(int row, int column) const override;
+  int selectedCellCount() const override { return 0; }
+  QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+  QString columnDescription(int) const override { return {}; }
+  QString rowDescription(int) const override { return {}; }
+  int selectedColumnCount() const override { return 0; }
+  int selectedRowCount() const override { return 0; }
+  int columnCount() const override { return ColCount; }
+  int rowCount() const override { return RowCount; }
+  QList<int> selectedColumns() const override { return {}; }
+  QList<int> selectedRows() const override { return {}; }
+  bool isColumnSelected(int) const override { return false; }
+  bool isRowSelected(int) const override { return false; }
+  bool selectRow(int) override { return false; }
+  bool selectColumn(int) override { return false; }
+  bool unselectRow(int) override { return false; }
+  bool unselectColumn(int) override { return false; }
+  // The table reads the world at every question, so there is nothing to
+  // bring up to date.
+  void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+private:
+  const TWorld& world_;
+  const QWidget& client_;
+  const bool& shown_;
+  mutable std::array<TFieldCellAccessible*, CellCount> cells_{};
+};
+
+class TFieldCellAccessible final : public QAccessibleInterface,
+                                   public QAccessibleTableCellInterface {
+public:
+  TFieldCellAccessible(const TFieldAccessible& table, TCell cell);
+
+  // QAccessibleInterface: a childless cell whose name is its kind.
+  bool isValid() const override { return true; }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return table_.window(); }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessibleInterface* parent() const override;
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QString text(QAccessible::Text t) const override;
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override { return table_.CellRect(cell_); }
+  QAccessible::Role role() const override { return QAccessible::Cell; }
+  QAccessible::State state() const override;
+  void* interface_cast(QAccessible::InterfaceType type) override;
+
+  // QAccessibleTableCellInterface: one cell wide and high, never selected.
+  bool isSelected() const override { return false; }
+  QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+  QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+  int columnIndex() const override { return cell_.Col; }
+  int rowIndex() const override { return cell_.Row; }
+  int columnExtent() const override { return 1; }
+  int rowExtent() const override { return 1; }
+  QAccessibleInterface* table() const override;
+
+private:
+  const TFieldAccessible& table_;
+  const TCell cell_;
+};
