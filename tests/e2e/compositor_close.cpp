@@ -1,0 +1,39 @@
+// The close binding's shell loaded into weston by its module map, pressed
+// through xdotool and counted in weston's log.
+#include "compositor_close.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+#include "xdotool.h"
+
+void LoadWestonCloseBinding() {
+#ifdef E2E_WESTON_CLOSE_SHELL
+  // weston then loads it by the desktop shell's name; it brings the real
+  // desktop shell in itself.
+  setenv("WESTON_MODULE_MAP", "desktop-shell.so=" E2E_WESTON_CLOSE_SHELL, 1);
+#else
+  throw std::runtime_error("the harness was built without weston's close binding: its shell "
+                           "needs libweston's headers (libweston-10-dev) and a build without "
+                           "the sanitizer, which weston could not load");
+#endif
+}
+
+std::string RequestCompositorClose(const TXdo& xdo) {
+  try {
+    xdo.Keys({"alt+F4"});
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+  return {};
+}
+
+int CompositorClosesSent(const std::string& westonLog) {
+  std::ifstream log(westonLog);
+  int sent = 0;
+  for (std::string line; std::getline(log, line);) {
+    sent += line.find(CloseSentLog) != std::string::npos ? 1 : 0;
+  }
+  return sent;
+}
