@@ -33,9 +33,13 @@ struct THeldMessage {
   QString text;
 };
 
-// Taken for every access to `held`: Qt may call the handler from any thread.
+// Taken for every access to `held` and `holding`: Qt may call the handler
+// from any thread.
 std::mutex heldLock;
 std::vector<THeldMessage> held;
+// Messages are held until Qt has started; one that comes later, from a
+// thread already in the handler, is passed on at once.
+bool holding = true;
 std::string programName;
 
 enum class TDisplayKind { X11, Wayland };
@@ -118,7 +122,12 @@ std::string NoDisplayLine(const std::vector<TDisplayKind>& unreached) {
 }
 
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  const std::lock_guard lock(heldLock);
+  std::unique_lock lock(heldLock);
+  if (!holding) {
+    lock.unlock();
+    qt_message_output(type, context, text);
+    return;
+  }
   held.push_back({type, context.file ? context.file : "", context.function ? context.function : "",
                   context.category ? context.category : "", context.line, text});
   // Qt gives up only when no platform plugin could start.
@@ -139,6 +148,10 @@ TApplication::TApplication(int argc, char** argv)
   commandLine_->Program = argc > 0 && argv[0] ? argv[0] : "";
   commandLine_->Argv[0] = commandLine_->Program.data();
   programName = BaseName(commandLine_->Program);
+  {
+    const std::lock_guard lock(heldLock);
+    holding = true;
+  }
   const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
   app_ = std::make_unique<QApplication>(commandLine_->Argc, commandLine_->Argv);
   QApplication::setStyle(new TLazyIconStyle);
@@ -147,6 +160,7 @@ TApplication::TApplication(int argc, char** argv)
   {
     const std::lock_guard lock(heldLock);
     started.swap(held);
+    holding = false;
   }
   for (const THeldMessage& message : started) {
     const QMessageLogContext context(message.file.c_str(), message.line, message.function.c_str(),
@@ -161,7 +175,9 @@ TApplication::~TApplication() {
   // which may be waiting in wl_display_read_events with nothing to wake it.
   // The program keeps nothing, so on Wayland Qt and its command line stay,
   // still reachable, until the process exits and the exit closes the
-  // connection.
+  // connection; the exit soak (bench_exit_soak, by the title bar and by
+  // the compositor, sanitizer build included) sees every such exit end at
+  // once with status 0, silent and without a core.
   if (app_ && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
     struct TQtKeptToExit {
       std::unique_ptr<TQtCommandLine> CommandLine;
