@@ -5,7 +5,6 @@
 // Each scenario ends with a click on a marker cell; once the marker shows,
 // everything before it has been handled.
 #include <gtest/gtest.h>
-#include <thread>
 
 #include "program_session.h"
 
@@ -56,8 +55,8 @@ TEST_P(PressAndRelease, CountsOnlyInsideTheClientArea) {
   Session->Xdo().Press();
   Session->Xdo().MoveTo(point(drag.ReleaseX, drag.ReleaseY));
   Session->Xdo().Release();
-  // Well away from both ends, so no double click can come of it.
-  std::this_thread::sleep_for(450ms);
+  // The marker is farther from both ends than two clicks that could pair
+  // up as a double click, so it needs no pause after them.
   Session->ClickCell(Marker.Col, Marker.Row);
   std::vector<TCellMark> shown = drag.Shown;
   shown.push_back(Marker);

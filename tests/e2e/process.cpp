@@ -171,6 +171,7 @@ void TProcess::Stop() {
   if (status_) {
     return;
   }
+  terminated_ = true;
   kill(pid_, SIGTERM);
   const auto deadline = TClock::now() + std::chrono::seconds(3);
   int status = 0;
@@ -181,7 +182,19 @@ void TProcess::Stop() {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  killed_ = true;
   status_ = KillAndReap(pid_);
+}
+
+std::string TProcess::UnexpectedEnd() const {
+  if (!status_) {
+    return "still running";
+  }
+  const int status = *status_;
+  const bool quiet = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const bool stopped = WIFSIGNALED(status) && ((terminated_ && WTERMSIG(status) == SIGTERM) ||
+                                               (killed_ && WTERMSIG(status) == SIGKILL));
+  return quiet || stopped ? std::string() : DescribeStatus(status);
 }
 
 bool TCommandResult::Succeeded() const {

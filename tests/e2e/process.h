@@ -45,10 +45,17 @@ public:
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
   // Ends the child and reaps it; harmless once it is gone.
   void Stop();
+  // Once the child is gone: empty when it ended by the signal Stop() sent
+  // it, or exited with status 0; otherwise how it ended ("killed by signal
+  // 11", "exit 1"), whether before Stop() or in answer to it.
+  std::string UnexpectedEnd() const;
 
 private:
   pid_t pid_ = -1;
   std::optional<int> status_;
+  // The signals Stop() sent, while the child was still there.
+  bool terminated_ = false;
+  bool killed_ = false;
 };
 
 struct TCommandResult {

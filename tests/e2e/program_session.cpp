@@ -2,15 +2,19 @@
 // it from outside.
 #include "program_session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
 
+#include "wayland_leak_options.h"
 #include "wayland_reading.h"
 #include "x_close.h"
 
@@ -20,9 +24,6 @@
 #ifndef E2E_ARTIFACT_DIR
 #error "E2E_ARTIFACT_DIR must name the directory for screenshots of failed steps"
 #endif
-#ifndef E2E_WAYLAND_LEAKS
-#error "E2E_WAYLAND_LEAKS must name the leak suppressions for the program on Wayland"
-#endif
 
 namespace {
 
@@ -31,6 +32,8 @@ constexpr auto ClickSpacing = 450ms;
 // Clicks nearer than this (in either direction) could pair up.
 constexpr int ClickNearness = 40;
 constexpr auto StartTimeout = 30s;
+// The shortest time between two looks at the screen while waiting.
+constexpr auto PollInterval = 20ms;
 
 // The default screen grown by the scale, so that the window and its menus
 // fit as they do at scale 1.
@@ -54,23 +57,37 @@ bool WindowManagerRunning(const TEnvironment& display) {
   return check.Succeeded() && check.Out.find("window id") != std::string::npos;
 }
 
-// The screen's corner farthest from the middle of the client area at
-// `client`: a window that fits on the screen leaves it bare.
-TPoint FarthestCorner(const TImage& screen, TPoint client) {
-  const int middleX = client.X + ClientWidth / 2;
-  const int middleY = client.Y + ClientHeight / 2;
-  return {middleX < screen.Width() / 2 ? screen.Width() - 1 : 0,
-          middleY < screen.Height() / 2 ? screen.Height() - 1 : 0};
+// What in a program's standard error is a sanitizer's report.
+constexpr const char* SanitizerMarks[] = {"ERROR: AddressSanitizer", "LeakSanitizer",
+                                          "runtime error:"};
+
+// A line of the Wayland client library's protocol log (WAYLAND_DEBUG):
+// "[ 531167.488]  -> wl_display@1.get_registry(...)".
+bool IsProtocolLogLine(const std::string& line) {
+  static const std::regex logLine(R"(\[ *[0-9]+\.[0-9]+\] .*)");
+  return std::regex_match(line, logLine);
 }
 
-// LSAN_OPTIONS for the program on Wayland, after any the tests were given:
-// Qt's own leaks there are suppressed (see the file), which takes full
-// stacks, and the suppressions used are not listed on stderr. A program
-// built without the sanitizer ignores it.
-std::string WaylandLeakOptions() {
-  const char* given = std::getenv("LSAN_OPTIONS");
-  return "LSAN_OPTIONS=" + (given ? std::string(given) + ":" : std::string()) +
-         "suppressions=" E2E_WAYLAND_LEAKS ":fast_unwind_on_malloc=0:print_suppressions=0";
+// Asks `done` until it holds or `timeout` has passed. A look at the screen
+// or at the windows costs this process, the X server and the tools it runs
+// processor time that the sessions running side by side share, much more of
+// it in the sanitizer build: at most a third of the wait goes into looking.
+// The last look comes at the deadline.
+bool Poll(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    const auto looked = std::chrono::steady_clock::now();
+    if (done()) {
+      return true;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+        std::max<std::chrono::steady_clock::duration>(PollInterval, 2 * (now - looked)),
+        deadline - now));
+  }
 }
 
 } // namespace
@@ -80,7 +97,13 @@ std::string DisplayName(TDisplay display) {
 }
 
 TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions options)
-    : artifactDir_(std::move(artifactDir)), display_(options.Display), scale_(options.Scale),
+    : artifactDir_(std::move(artifactDir)), display_(options.Display),
+      protocolLog_(std::any_of(options.ProgramEnvironment.begin(), options.ProgramEnvironment.end(),
+                               [](const std::string& entry) {
+                                 return entry.rfind("WAYLAND_DEBUG=", 0) == 0 &&
+                                        entry != "WAYLAND_DEBUG=";
+                               })),
+      scale_(options.Scale),
       server_(std::make_unique<TXServer>(
           (std::filesystem::create_directories(artifactDir_), artifactDir_ + "/xvfb.log"),
           ScaledScreen(scale_))),
@@ -91,6 +114,12 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
   chmod(runtime.c_str(), 0700);
 
   if (options.WindowManager) {
+    // xdotool's keys come from the X server's test keyboard, and the first
+    // of them switches the server's keyboard over to that device's map. A
+    // window manager running then reloads its key bindings, and a key
+    // pressed meanwhile passes it by to the window. Pressed before it
+    // starts, a key that nobody hears makes the switch once and for all.
+    xdo_.Keys({"shift"});
     const std::string home = artifactDir_ + "/home";
     std::filesystem::create_directories(home);
     TSpawnOptions wm;
@@ -113,7 +142,7 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
   // which the sanitizer build reports at exit.
   // The scale is set even at 1, so that none comes from the caller.
   TEnvironment extra{"DBUS_SESSION_BUS_ADDRESS=disabled:", "QT_SCALE_FACTOR=" + scale_.Text()};
-  extra.insert(extra.end(), options.ProgramEnvironment.begin(), options.ProgramEnvironment.end());
+  extra.insert(extra.end(), options.ProgramEnvironment.begin(), options.ProgramEnvironment.end());  }
   if (display_ == TDisplay::Wayland) {
     extra.push_back(WaylandLeakOptions());
     weston_ = std::make_unique<TWeston>(*server_, artifactDir_);
@@ -127,15 +156,23 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
   std::vector<std::string> command{E2E_PROGRAM};
   command.insert(command.end(), options.Arguments.begin(), options.Arguments.end());
   program_ = std::make_unique<TProcess>(command, program);
+  try {
+    WaitForWindow(program.StderrPath);
+  } catch (...) {
+    // The destructor does not run for a session that never started.
+    CheckProgramEnd();
+    throw;
+  }
+}
 
+void TProgramSession::WaitForWindow(const std::string& stderrPath) {
   if (display_ == TDisplay::Wayland) {
     // The program's window is weston's picture of it; the pointer starts
     // in the middle of the screen, where the window may come.
     xdo_.MoveTo({0, 0});
     if (!Relocate()) {
       throw std::runtime_error("no 677 x 545 sky-blue client area on weston's screen; see " +
-                               program.StderrPath + ", " + weston_->LogPath() + " and " +
-                               Keep("start"));
+                               stderrPath + ", " + weston_->LogPath() + " and " + Keep("start"));
     }
     return;
   }
@@ -143,7 +180,7 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
       "^Form1$", static_cast<int>(std::chrono::milliseconds(StartTimeout).count()));
   if (windows.size() != 1) {
     throw std::runtime_error("expected one window titled Form1, found " +
-                             std::to_string(windows.size()) + "; see " + program.StderrPath + ", " +
+                             std::to_string(windows.size()) + "; see " + stderrPath + ", " +
                              KeepWindowTree("start") + " and " + (Shot(), Keep("start")));
   }
   window_ = windows.front();
@@ -154,6 +191,7 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
 }
 
 TProgramSession::~TProgramSession() {
+  CheckProgramEnd();
   // The program before the window manager or weston before the server:
   // each goes while what it talks to is still there.
   program_.reset();
@@ -162,8 +200,35 @@ TProgramSession::~TProgramSession() {
   server_.reset();
 }
 
+void TProgramSession::CheckProgramEnd() {
+  program_->Stop();
+  const std::string errPath = artifactDir_ + "/program.err";
+  if (const std::string end = program_->UnexpectedEnd(); !end.empty()) {
+    ADD_FAILURE() << "the program ended on its own: " << end << "; see " << errPath;
+  }
+  std::istringstream lines(ReadFile(errPath));
+  std::string report, unexpected;
+  for (std::string line; std::getline(lines, line);) {
+    const bool sanitizer =
+        std::any_of(std::begin(SanitizerMarks), std::end(SanitizerMarks),
+                    [&](const char* mark) { return line.find(mark) != std::string::npos; });
+    if (sanitizer && report.empty()) {
+      report = line;
+    } else if (!sanitizer && unexpected.empty() && !(protocolLog_ && IsProtocolLogLine(line))) {
+      unexpected = line;
+    }
+  }
+  if (!report.empty()) {
+    ADD_FAILURE() << "a sanitizer report in " << errPath << ": " << report;
+  }
+  if (!unexpected.empty()) {
+    ADD_FAILURE() << "unexpected output on the program's standard error in " << errPath << ": "
+                  << unexpected;
+  }
+}
+
 const TImage& TProgramSession::Shot() {
-  last_ = TakeScreenshot(server_->ClientEnvironment());
+  last_ = server_->Screenshot();
   return last_;
 }
 
@@ -195,37 +260,37 @@ bool TProgramSession::Relocate() {
   return located;
 }
 
-bool TProgramSession::TakesPointer() {
+std::string TProgramSession::PointerMisplaced() {
   if (display_ != TDisplay::Wayland) {
-    return true;
+    return {};
   }
-  // Ten pixels in from the parking corner, the pointer's tip and the bare
-  // screen around it are on the screen whichever corner that is.
-  const TPoint corner = FarthestCorner(last_, client_);
-  const TPoint at{corner.X == 0 ? 10 : corner.X - 10, corner.Y == 0 ? 10 : corner.Y - 10};
-  xdo_.MoveTo(at);
-  const bool shown = WaitUntil(
-      [&](const TImage& screen) {
-        if (screen.At(at.X - 8, at.Y - 8) != WestonBackground) {
-          return false;
-        }
-        for (int y = at.Y; y < at.Y + 8; ++y) {
-          for (int x = at.X; x < at.X + 4; ++x) {
-            if (screen.At(x, y) != WestonBackground) {
-              return true;
-            }
-          }
-        }
-        return false;
-      },
-      3s);
+  // The pointer is parked in the farthest corner, clear of every spot.
+  const TImage before = Shot();
+  const std::optional<TPoint> spot = BarePointerSpot(before, client_);
+  if (!spot) {
+    throw std::runtime_error("no corner of weston's screen is bare, as the window leaves at least "
+                             "one: something covers them; see " +
+                             Keep("no-bare-corner"));
+  }
+  xdo_.MoveTo(*spot);
+  const bool shown =
+      WaitUntil([&](const TImage& screen) { return ShowsPointerAt(screen, *spot); }, 3s);
   ParkPointer();
-  return shown;
+  if (shown) {
+    return {};
+  }
+  if (CoveredAround(last_, *spot)) {
+    throw std::runtime_error("something that is not weston's pointer came over the bare screen "
+                             "around the spot; see " +
+                             Keep("pointer-spot"));
+  }
+  return "within 3 s, " + MissingPointer(before, last_, *spot) + "; see " +
+         Keep("pointer-misplaced");
 }
 
 void TProgramSession::ParkPointer() {
   if (display_ == TDisplay::Wayland) {
-    xdo_.MoveTo(FarthestCorner(last_, client_));
+    xdo_.MoveTo(ParkingCorner(last_, client_));
   }
 }
 
@@ -295,50 +360,43 @@ void TProgramSession::ClickMenu(TMenu item) {
 }
 
 TRect TProgramSession::WaitForPopup() {
-  TRect popup;
+  std::optional<TRect> found;
   if (display_ == TDisplay::Wayland) {
     // A popup has no X window there: look for it on the screen.
-    std::optional<TRect> found;
     WaitUntil([&](const TImage& screen) {
       found = FindPopupMenu(screen, client_, scale_);
       return found.has_value();
     });
-    return found.value_or(popup);
+  } else {
+    Poll(
+        [&] {
+          found = PopupWindow();
+          return found.has_value();
+        },
+        ShowTimeout);
   }
-  const auto deadline = std::chrono::steady_clock::now() + ShowTimeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    for (const TWindowId id : xdo_.VisibleWindowsOfClass("bacteria-viruses")) {
-      if (id == window_) {
-        continue;
-      }
-      const TRect box = xdo_.Geometry(id);
-      // Qt keeps tiny helper windows; a menu is bigger.
-      if (box.Right - box.Left > 20 && box.Bottom - box.Top > 20) {
-        return box;
-      }
-    }
-    std::this_thread::sleep_for(20ms);
-  }
-  return popup;
+  return found.value_or(TRect{});
 }
 
 bool TProgramSession::WaitForNoPopup() {
   if (display_ == TDisplay::Wayland) {
     return WaitUntil([&](const TImage& screen) { return !FindPopupMenu(screen, client_, scale_); });
   }
-  const auto deadline = std::chrono::steady_clock::now() + ShowTimeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    bool any = false;
-    for (const TWindowId id : xdo_.VisibleWindowsOfClass("bacteria-viruses")) {
-      const TRect box = xdo_.Geometry(id);
-      any = any || (id != window_ && box.Right - box.Left > 20 && box.Bottom - box.Top > 20);
+  return Poll([&] { return !PopupWindow(); }, ShowTimeout);
+}
+
+std::optional<TRect> TProgramSession::PopupWindow() const {
+  for (const TWindowId id : xdo_.VisibleWindowsOfClass("bacteria-viruses")) {
+    if (id == window_) {
+      continue;
     }
-    if (!any) {
-      return true;
+    // Qt keeps tiny helper windows; a menu is bigger.
+    const std::optional<TRect> box = xdo_.GeometryIfThere(id);
+    if (box && box->Right - box->Left > 20 && box->Bottom - box->Top > 20) {
+      return box;
     }
-    std::this_thread::sleep_for(20ms);
   }
-  return false;
+  return std::nullopt;
 }
 
 std::string TProgramSession::Close() {
@@ -354,12 +412,15 @@ std::string TProgramSession::Close() {
   return {};
 }
 
-void TProgramSession::ChooseKind(TKind kind) {
+void TProgramSession::ChooseKind(TKind kind, const std::function<void()>& whileOpen) {
   ClickMenu(TMenu::SetPoints);
   const TRect popup = WaitForPopup();
   if (popup.Right == popup.Left) {
     Shot();
     throw std::runtime_error("the submenu did not open; see " + Keep("submenu"));
+  }
+  if (whileOpen) {
+    whileOpen();
   }
   std::vector<TRect> lines;
   if (!WaitUntil([&](const TImage& screen) {
@@ -377,16 +438,7 @@ void TProgramSession::ChooseKind(TKind kind) {
 
 bool TProgramSession::WaitUntil(const std::function<bool(const TImage&)>& done,
                                 std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    if (done(Shot())) {
-      return true;
-    }
-    if (std::chrono::steady_clock::now() >= deadline) {
-      return false;
-    }
-    std::this_thread::sleep_for(20ms);
-  }
+  return Poll([&] { return done(Shot()); }, timeout);
 }
 
 ::testing::AssertionResult TProgramSession::ShowsField(const TPicture& expected,
@@ -444,21 +496,29 @@ std::string CurrentArtifactDir() {
 // the X server's pointer for a whole session: it drew its own pointer at the
 // right column but on the screen's top row, wherever the X pointer went, so
 // the program heard of no press where one was made. Such a session is
-// started anew, its screenshot kept.
+// started anew, each start in a directory of its own with all its logs and
+// screenshots; the program of every start is checked as it ends (see
+// ~TProgramSession), so what a discarded start's program reports fails the
+// test as well.
 void ProgramTest::SetUp() {
   constexpr int Attempts = 5;
   const std::string dir = CurrentArtifactDir();
   std::filesystem::remove_all(dir);
   for (int attempt = 1; attempt <= Attempts; ++attempt) {
-    Session = std::make_unique<TProgramSession>(dir, Options());
-    if (Session->TakesPointer()) {
+    const std::string attemptDir = dir + "/attempt-" + std::to_string(attempt);
+    Session = std::make_unique<TProgramSession>(attemptDir, Options());
+    const std::string misplaced = Session->PointerMisplaced();
+    if (misplaced.empty()) {
       return;
     }
-    const std::string shot = Session->Keep("takes-no-pointer-" + std::to_string(attempt));
+    // Said in every test's output, so that a run's discarded starts can be
+    // counted.
+    std::cout << "discarded weston start " << attempt << " of " << Attempts << " (" << attemptDir
+              << "): " << misplaced << std::endl;
     Session.reset();
     if (attempt == Attempts) {
-      FAIL() << "weston drew no pointer where it was moved, in " << Attempts << " sessions; see "
-             << shot;
+      FAIL() << "weston drew no pointer where it was moved, in " << Attempts
+             << " sessions; the last: " << misplaced;
     }
   }
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -59,9 +60,13 @@ inline constexpr std::chrono::milliseconds ShowTimeout = 15s;
 class TProgramSession {
 public:
   // Starts everything and waits until the window shows its client area and
-  // its seven menu captions. Screenshots of failed steps go to `artifactDir`.
-  // Throws std::runtime_error when something cannot start.
+  // its seven menu captions. The logs of everything started, and the
+  // screenshots of failed steps, go to `artifactDir`. Throws
+  // std::runtime_error when something cannot start.
   TProgramSession(std::string artifactDir, TSessionOptions options = {});
+  // Ends everything. What the program left behind is checked
+  // (CheckProgramEnd) however the session ends, when it is given up
+  // early too: each defect fails the running test and names its log.
   ~TProgramSession();
 
   const TXdo& Xdo() const { return xdo_; }
@@ -85,10 +90,12 @@ public:
   // Finds the client area again (after the window moved); false if it is
   // not on the screen within the timeout.
   bool Relocate();
-  // On Wayland, whether weston takes the pointer: it draws its pointer on
-  // the bare screen where the pointer is moved, within moments. Always true
-  // on X11.
-  bool TakesPointer();
+  // On Wayland, empty once weston draws its pointer where the pointer is
+  // moved, on a spot of bare screen in a corner that the window leaves
+  // free; otherwise what the screen showed instead. Throws when no corner
+  // is bare: then something covers the screen where no window of the
+  // program belongs, which no new start mends. Always empty on X11.
+  std::string PointerMisplaced();
 
   // Left clicks. Two clicks close together on the screen are kept more than
   // the double-click interval apart, so each counts on its own. On Wayland
@@ -116,9 +123,9 @@ public:
   std::string Close();
 
   // Opens "set points" with the mouse and chooses the kind in its submenu;
-  // returns once the submenu has closed. Throws when the submenu does not
-  // show its two lines.
-  void ChooseKind(TKind kind);
+  // returns once the submenu has closed. `whileOpen`, if given, runs once
+  // the submenu shows. Throws when the submenu does not show its two lines.
+  void ChooseKind(TKind kind, const std::function<void()>& whileOpen = {});
 
   // Takes screenshots until `done` holds for one or `timeout` passes.
   bool WaitUntil(const std::function<bool(const TImage&)>& done,
@@ -137,12 +144,24 @@ public:
   std::string ProgramStderr() const;
 
 private:
+  // Waits for the window: its client area and its menu captions.
+  void WaitForWindow(const std::string& stderrPath);
   // On Wayland: the pointer to the corner of the screen farthest from the
   // window, where weston's drawing of it covers nothing that is read.
   void ParkPointer();
+  // On X11: the program's popup menu window, if one is shown.
+  std::optional<TRect> PopupWindow() const;
+  // Ends the program and says what was wrong with its end, each as one
+  // failure: a sanitizer report, other output on its standard error than
+  // the Wayland protocol log it was asked for, or an end by itself other
+  // than exit status 0 (a crash, a signal).
+  void CheckProgramEnd();
 
   std::string artifactDir_;
   TDisplay display_;
+  // The environment sets WAYLAND_DEBUG: the protocol log on the program's
+  // standard error is expected.
+  bool protocolLog_ = false;
   TScale scale_;
   std::unique_ptr<TXServer> server_;
   TXdo xdo_;
@@ -158,7 +177,8 @@ private:
 };
 
 // A test with its own session; artifacts under
-// <build>/tests/e2e/artifacts/<suite>.<test>/.
+// <build>/tests/e2e/artifacts/<suite>.<test>/attempt-<n>/, one directory per
+// start of the session (see SetUp in program_session.cpp).
 class ProgramTest : public ::testing::Test {
 protected:
   void SetUp() override;

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
-#include <thread>
 #include <tuple>
 
 #include "field_layout.h"
@@ -58,6 +57,10 @@ int GenerationsDue(std::chrono::milliseconds ms) {
 
 // How late the program may handle a click, here and in the sanitizer build.
 constexpr auto HandlingSlack = 450ms;
+// How far behind the clock a run of a few generations may fall, the start
+// and every tick handled late on a loaded machine in the sanitizer build;
+// a run at half the pace falls further behind within five generations.
+constexpr auto PaceSlack = 1000ms;
 
 // Lays out the mixed layout with clicks, keeps it in `layout` and checks
 // that it shows. Each cell is clicked on a corner device pixel of its white
@@ -90,59 +93,115 @@ constexpr auto HandlingSlack = 450ms;
   return session.ShowsField(layout, "laid-out");
 }
 
-// Pauses and returns the field once it has stopped changing: two
-// pictures more than a generation interval apart agree.
-std::optional<TPicture> PauseAndRead(TProgramSession& session, const std::string& step) {
-  session.ClickMenu(TMenu::Pause);
-  std::optional<TPicture> before;
-  const auto deadline = std::chrono::steady_clock::now() + ShowTimeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    const TPicture now = FieldOnScreen(session.Shot(), session.Client(), session.Scale());
-    if (before == now) {
-      return now;
+// Whether the client box `area` shows the same pixels on both screens.
+bool SameArea(const TImage& a, const TImage& b, TPoint client, const TRect& area, TScale scale) {
+  const TRect box = ScaledBox(area, scale);
+  for (int y = box.Top; y < box.Bottom; ++y) {
+    for (int x = box.Left; x < box.Right; ++x) {
+      const TPoint at = OnScreen(client, x, y);
+      if (a.At(at.X, at.Y) != b.At(at.X, at.Y)) {
+        return false;
+      }
     }
-    before = now;
-    std::this_thread::sleep_for(700ms);
   }
-  ADD_FAILURE() << step
-                << ": the field kept changing after the pause; screenshot: " << session.Keep(step);
-  return std::nullopt;
+  return true;
+}
+
+// The generation interval while the game runs: the first generation comes
+// 1000 ms after "start", then one every 500 ms.
+constexpr auto RunInterval = 500ms;
+
+// The number and the field as the pause left them, and when it was asked
+// for and when it had surely taken effect.
+struct TPaused {
+  int Generation = 0;
+  TPicture Field;
+  std::chrono::steady_clock::time_point Asked, Done;
+};
+
+// Pauses just after the `count`-th new generation from now has shown, so
+// that the next is due a whole interval later, and reads what the pause
+// left: the number shown once the pause has taken effect, the field, which
+// is that generation's replay from `layout`, and both the same still one
+// and a half intervals after the pause, when a generation let through would
+// have come and shown. The program takes input in order: the "set points"
+// submenu, opened right after the pause, shows once the pause is done; the
+// kind `chosen` is chosen again to close it.
+std::optional<TPaused> PauseAndRead(TProgramSession& session, const TPicture& layout, TKind chosen,
+                                    const std::string& step, int count = 1) {
+  const TPoint client = session.Client();
+  const TScale scale = session.Scale();
+  // New generations are counted by the number's pixels: reading the
+  // number takes a while (in the sanitizer build, longer than an
+  // interval), and each change is a generation.
+  TImage earlier = session.Shot();
+  const auto newNumber = [&](const TImage& screen) {
+    return HasInk(screen, client, NumberArea, scale) &&
+           !SameArea(screen, earlier, client, NumberArea, scale);
+  };
+  for (int seen = 0; seen < count; ++seen) {
+    if (!session.WaitUntil(newNumber)) {
+      ADD_FAILURE() << step << ": no new generation came; screenshot: " << session.Keep(step);
+      return std::nullopt;
+    }
+    earlier = session.Last();
+  }
+  const auto asked = std::chrono::steady_clock::now();
+  session.ClickMenu(TMenu::Pause);
+  std::optional<int> generation;
+  std::chrono::steady_clock::time_point done;
+  session.ChooseKind(chosen, [&] {
+    done = std::chrono::steady_clock::now();
+    // The number is below the submenu.
+    generation = ShownGeneration(session.Shot(), client, scale);
+  });
+  if (!generation) {
+    ADD_FAILURE() << step << ": no number once paused; screenshot: " << session.Keep(step);
+    return std::nullopt;
+  }
+  // On Wayland weston may still draw its pointer where the submenu was.
+  const TPicture expected = Replayed(layout, *generation);
+  EXPECT_TRUE(session.ShowsField(expected, step))
+      << "generation " << *generation << " was shown; "
+      << WhichGeneration(layout, FieldOnScreen(session.Last(), client, scale));
+  const TImage paused = session.Last();
+  const TPaused left{*generation, FieldOnScreen(paused, client, scale), asked, done};
+  const auto changed = [&](const TImage& screen) {
+    return !SameArea(screen, paused, client, NumberArea, scale) ||
+           FieldOnScreen(screen, client, scale) != left.Field;
+  };
+  const auto watched = std::chrono::duration_cast<std::chrono::milliseconds>(
+      done + RunInterval * 3 / 2 - std::chrono::steady_clock::now());
+  EXPECT_FALSE(session.WaitUntil(changed, std::max(watched, 0ms)))
+      << step << ": the number or the field changed after the pause at generation "
+      << left.Generation << "; screenshot: " << session.Keep(step + "-changed");
+  return left;
 }
 
 // Lays out, runs a few generations and pauses: the field is the replay of
 // the generation its number says, the number came at the clock's pace, and
 // both stay as they are while paused.
 void ExpectPausedFieldIsItsGeneration(TProgramSession& session) {
-  const auto shownNumber = [&] {
-    return ShownGeneration(session.Last(), session.Client(), session.Scale());
-  };
   TPicture layout;
   ASSERT_TRUE(LayOut(session, layout));
-  const auto started = std::chrono::steady_clock::now();
+  const auto beforeStart = std::chrono::steady_clock::now();
   session.ClickMenu(TMenu::StartGame);
-  ASSERT_TRUE(session.ShowsNumber(true, "first-generation"));
-  // A few more generations, 500 ms apart.
-  std::this_thread::sleep_for(1200ms);
-  const auto ran = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now() - started);
-  const auto shown = PauseAndRead(session, "paused");
-  ASSERT_TRUE(shown);
+  const auto afterStart = std::chrono::steady_clock::now();
+  const auto paused = PauseAndRead(session, layout, TKind::Viruses, "paused", 5);
+  ASSERT_TRUE(paused);
   EXPECT_TRUE(session.ShowsWholeGrid("paused"));
-  const auto number = shownNumber();
-  ASSERT_TRUE(number) << "no number; screenshot: " << session.Keep("paused");
-  const TPicture expected = Replayed(layout, *number);
-  EXPECT_EQ(*shown, expected) << "generation " << *number << " is\n"
-                              << Describe(expected) << "but the field shows\n"
-                              << Describe(*shown) << WhichGeneration(layout, *shown)
-                              << "; screenshot: " << session.Keep("paused");
-  // One generation per tick, at the pace of the clock.
-  EXPECT_GE(*number, std::max(2, GenerationsDue(ran - HandlingSlack)));
-  EXPECT_LE(*number, GenerationsDue(ran + HandlingSlack)) << "after " << ran.count() << " ms";
-
-  // Paused, it stays as it is over more than two intervals.
-  std::this_thread::sleep_for(1200ms);
-  EXPECT_TRUE(session.ShowsField(*shown, "still-paused", 0ms));
-  EXPECT_EQ(shownNumber(), number);
+  // One generation per tick, at the pace of the clock: no more than were
+  // due by the time the pause had surely taken effect, and no fewer than
+  // were due by the time it was asked for, but for how late the program
+  // may handle the start and its ticks.
+  const auto atMost =
+      std::chrono::duration_cast<std::chrono::milliseconds>(paused->Done - beforeStart);
+  const auto atLeast =
+      std::chrono::duration_cast<std::chrono::milliseconds>(paused->Asked - afterStart);
+  EXPECT_LE(paused->Generation, GenerationsDue(atMost + HandlingSlack))
+      << "after at most " << atMost.count() << " ms";
+  EXPECT_GE(paused->Generation, GenerationsDue(atLeast - PaceSlack))
+      << "after at least " << atLeast.count() << " ms";
 }
 
 using SimulationRun = DisplayTest;
@@ -155,45 +214,33 @@ TEST_P(SimulationRun, ContinueGoesOnFromThePause) {
   TPicture layout;
   ASSERT_TRUE(LayOut(*Session, layout));
   Session->ClickMenu(TMenu::StartGame);
-  ASSERT_TRUE(Session->ShowsNumber(true, "first-generation"));
-  ASSERT_TRUE(PauseAndRead(*Session, "first-pause"));
-  const auto first = ShownGeneration(Session->Last(), Session->Client());
-  ASSERT_TRUE(first) << "screenshot: " << Session->Keep("first-pause");
+  const auto first = PauseAndRead(*Session, layout, TKind::Viruses, "first-pause");
+  ASSERT_TRUE(first);
 
   Session->ClickMenu(TMenu::Continue);
-  ASSERT_TRUE(Session->WaitUntil([&](const TImage& s) {
-    return ShownGeneration(s, Session->Client()) != first;
-  })) << "no new generation after continuing; screenshot: "
-      << Session->Keep("continued");
-  const auto shown = PauseAndRead(*Session, "second-pause");
-  ASSERT_TRUE(shown);
-  const auto second = ShownGeneration(Session->Last(), Session->Client());
-  ASSERT_TRUE(second) << "screenshot: " << Session->Keep("second-pause");
-  EXPECT_GT(*second, *first);
-  const TPicture expected = Replayed(layout, *second);
-  EXPECT_EQ(*shown, expected) << "generation " << *second << " is\n"
-                              << Describe(expected) << "but the field shows\n"
-                              << Describe(*shown) << WhichGeneration(layout, *shown)
-                              << "; screenshot: " << Session->Keep("second-pause");
+  const auto second = PauseAndRead(*Session, layout, TKind::Viruses, "second-pause");
+  ASSERT_TRUE(second);
+  EXPECT_GT(second->Generation, first->Generation);
 }
 
 TEST_P(SimulationRun, ResetEmptiesTheFieldAndTheNumber) {
   TPicture layout;
   ASSERT_TRUE(LayOut(*Session, layout));
   Session->ClickMenu(TMenu::StartGame);
-  ASSERT_TRUE(Session->ShowsNumber(true, "running"));
-  ASSERT_TRUE(PauseAndRead(*Session, "paused"));
-  const auto before = ShownGeneration(Session->Last(), Session->Client());
-  ASSERT_TRUE(before) << "screenshot: " << Session->Keep("paused");
+  const auto before = PauseAndRead(*Session, layout, TKind::Viruses, "paused");
+  ASSERT_TRUE(before);
   Session->ClickMenu(TMenu::Continue);
   Session->ClickMenu(TMenu::Reset);
   EXPECT_TRUE(Session->ShowsField(FieldWith({}), "reset"));
   EXPECT_TRUE(Session->ShowsWholeGrid("reset"));
   EXPECT_TRUE(Session->ShowsNumber(false, "reset"));
 
-  // The reset stopped the clock: nothing comes back by itself.
-  std::this_thread::sleep_for(1200ms);
-  EXPECT_TRUE(Session->ShowsNumber(false, "stopped", 0ms));
+  // The reset stopped the clock: nothing comes back by itself, not even
+  // once the generation that the continue asked for was due.
+  EXPECT_FALSE(
+      Session->WaitUntil([&](const TImage& s) { return HasInk(s, Session->Client(), NumberArea); },
+                         RunInterval * 3 / 2))
+      << "a number came back after the reset; screenshot: " << Session->Keep("stopped");
   // Continuing runs generations again, on the empty field, counting on
   // from where the count was: a reset does not restart it.
   Session->ClickMenu(TMenu::Continue);
@@ -203,8 +250,8 @@ TEST_P(SimulationRun, ResetEmptiesTheFieldAndTheNumber) {
   ASSERT_TRUE(after);
   // The pause was continued for a moment before the reset, which may have
   // let one more generation through; the first one after it is seen here.
-  EXPECT_GE(*after, *before + 1);
-  EXPECT_LE(*after, *before + 3) << "screenshot: " << Session->Keep("continued");
+  EXPECT_GE(*after, before->Generation + 1);
+  EXPECT_LE(*after, before->Generation + 3) << "screenshot: " << Session->Keep("continued");
 }
 
 // Clicks keep editing while generations run, and the generations keep

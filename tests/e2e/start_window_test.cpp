@@ -57,14 +57,14 @@ TEST_P(StartWindow, ClicksBeforeTheFieldChangeNothing) {
 }
 
 // "Start" before the field is ready enables the timer but runs nothing: no
-// generation number comes, even after more than one timer interval.
+// generation number comes, and nothing else shows, until well past the
+// first timer tick (1000 ms after "start"): half an interval more.
 TEST_P(StartWindow, StartBeforeTheFieldRunsNoGeneration) {
   Session->ClickMenu(TMenu::StartGame);
-  std::this_thread::sleep_for(1600ms);
-  const TImage& screen = Session->Shot();
-  EXPECT_FALSE(HasInk(screen, Session->Client(), NumberArea))
-      << "screenshot: " << Session->Keep("started");
-  EXPECT_TRUE(SkyBlueOutside(screen, Session->Client(), {CaptionArea}))
+  EXPECT_FALSE(Session->WaitUntil(
+      [&](const TImage& screen) { return HasInk(screen, Session->Client(), NumberArea); }, 1500ms))
+      << "a number came; screenshot: " << Session->Keep("started");
+  EXPECT_TRUE(SkyBlueOutside(Session->Last(), Session->Client(), {CaptionArea}))
       << "screenshot: " << Session->Keep("started");
 }
 

@@ -1,9 +1,12 @@
 // weston with its X11 back end and the pixman renderer (no GPU needed), one
-// output as large as the X screen, configured from a file of its own.
+// output as large as the X screen, configured from a file of its own; its
+// pointer read off the screen by its colours against the bare background.
 #include "weston.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +14,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -36,6 +40,51 @@ focus-animation=none
 [input-method]
 path=
 )";
+
+// The screen's four corners, the one farthest from the middle of the
+// client area at `client` first and the nearest last.
+std::vector<TPoint> CornersFarthestFirst(const TImage& screen, TPoint client) {
+  const int middleX = client.X + ClientWidth / 2;
+  const int middleY = client.Y + ClientHeight / 2;
+  std::vector<TPoint> corners{{0, 0},
+                              {screen.Width() - 1, 0},
+                              {0, screen.Height() - 1},
+                              {screen.Width() - 1, screen.Height() - 1}};
+  const auto distance = [&](TPoint p) { return std::hypot(p.X - middleX, p.Y - middleY); };
+  std::sort(corners.begin(), corners.end(),
+            [&](TPoint a, TPoint b) { return distance(a) > distance(b); });
+  return corners;
+}
+
+// How far in from its corner a spot is: clear of the pointer parked in the
+// corner (weston's arrow is about 10 x 17 pixels) and of the window.
+constexpr int SpotInset = 24;
+// Around a spot, as offsets from it: the box that is bare screen before the
+// pointer comes, and the part of it where the arrow's first pixels show,
+// below and right of its tip.
+constexpr TRect PointerBox{-8, -8, 12, 20};
+constexpr TRect PointerTip{0, 0, 4, 8};
+
+TRect Around(TPoint spot, const TRect& offsets) {
+  return {spot.X + offsets.Left, spot.Y + offsets.Top, spot.X + offsets.Right,
+          spot.Y + offsets.Bottom};
+}
+
+// The pixels in `box` that are not weston's background.
+int Marked(const TImage& screen, const TRect& box) {
+  int marked = 0;
+  for (int y = box.Top; y < box.Bottom; ++y) {
+    for (int x = box.Left; x < box.Right; ++x) {
+      marked += screen.At(x, y) == WestonBackground ? 0 : 1;
+    }
+  }
+  return marked;
+}
+
+std::string DescribeBox(const TRect& box) {
+  return "(" + std::to_string(box.Left) + ", " + std::to_string(box.Top) + ") to (" +
+         std::to_string(box.Right - 1) + ", " + std::to_string(box.Bottom - 1) + ")";
+}
 
 } // namespace
 
@@ -98,4 +147,36 @@ TEnvironment TWeston::ClientEnvironment(const TEnvironment& extra) const {
                     "QT_QPA_PLATFORM=wayland"};
   mine.insert(mine.end(), extra.begin(), extra.end());
   return CleanEnvironment(mine);
+}
+
+TPoint ParkingCorner(const TImage& screen, TPoint client) {
+  return CornersFarthestFirst(screen, client).front();
+}
+
+std::optional<TPoint> BarePointerSpot(const TImage& screen, TPoint client) {
+  for (const TPoint corner : CornersFarthestFirst(screen, client)) {
+    const TPoint spot{corner.X == 0 ? SpotInset : corner.X - SpotInset,
+                      corner.Y == 0 ? SpotInset : corner.Y - SpotInset};
+    if (Marked(screen, Around(spot, PointerBox)) == 0) {
+      return spot;
+    }
+  }
+  return std::nullopt;
+}
+
+bool ShowsPointerAt(const TImage& screen, TPoint spot) {
+  return Marked(screen, Around(spot, PointerTip)) > 0;
+}
+
+bool CoveredAround(const TImage& screen, TPoint spot) {
+  return !ShowsPointerAt(screen, spot) && Marked(screen, Around(spot, PointerBox)) > 0;
+}
+
+std::string MissingPointer(const TImage& before, const TImage& after, TPoint spot) {
+  const TRect top{spot.X, 0, spot.X + PointerBox.Right, 8};
+  return "weston drew no pointer at (" + std::to_string(spot.X) + ", " + std::to_string(spot.Y) +
+         "): the screen stayed bare at " + DescribeBox(Around(spot, PointerBox)) +
+         ", and the screen's top rows in its columns, " + DescribeBox(top) + ", show " +
+         std::to_string(Marked(after, top)) + " pixels that are not the background (" +
+         std::to_string(Marked(before, top)) + " before the pointer moved)";
 }

@@ -13,6 +13,38 @@
 
 namespace {
 
+// The window the window manager has made active, as it announces it on the
+// root window (_NET_ACTIVE_WINDOW); 0 for none.
+TWindowId ActiveWindow(TProgramSession& session) {
+  // "_NET_ACTIVE_WINDOW(WINDOW): window id # 0x400006"
+  const TCommandResult property = RunCommand({"xprop", "-root", "_NET_ACTIVE_WINDOW"},
+                                             session.Server().ClientEnvironment(), 10s);
+  const auto hash = property.Out.find('#');
+  return !property.Succeeded() || hash == std::string::npos
+             ? 0
+             : std::stoul(property.Out.substr(hash + 1), nullptr, 16);
+}
+
+// Whether the window sits in a frame of the window manager's (a parent
+// other than the root window) and that frame is mapped and viewable.
+bool FrameShown(TProgramSession& session) {
+  const TEnvironment display = session.Server().ClientEnvironment();
+  const TCommandResult tree =
+      RunCommand({"xwininfo", "-children", "-id", std::to_string(session.Window())}, display, 10s);
+  const auto field = [](const std::string& text, const std::string& label) {
+    const auto at = text.find(label);
+    return at == std::string::npos ? 0UL : std::stoul(text.substr(at + label.size()), nullptr, 16);
+  };
+  const unsigned long root = field(tree.Out, "Root window id: ");
+  const unsigned long parent = field(tree.Out, "Parent window id: ");
+  if (!tree.Succeeded() || parent == 0 || parent == root) {
+    return false;
+  }
+  const TCommandResult frame =
+      RunCommand({"xwininfo", "-id", std::to_string(parent)}, display, 10s);
+  return frame.Succeeded() && frame.Out.find("Map State: IsViewable") != std::string::npos;
+}
+
 // The left, right, top and bottom widths of the window's frame, as the
 // window manager announces them.
 std::vector<int> FrameExtents(TProgramSession& session) {
@@ -81,9 +113,14 @@ TEST_F(FramedWindow, ResizingKeepsTheClientSize) {
   Session->ChooseKind(TKind::Bacteria);
   Session->ClickCell(31, 24);
   ASSERT_TRUE(Session->ShowsField(FieldWith({{31, 24, 'B'}}), "placed"));
-  Session->Xdo().Run({"windowsize", std::to_string(Session->Window()), "760", "640"});
-  // Give the window manager time to act on the request, if it would.
-  std::this_thread::sleep_for(500ms);
+  const TRect before = Session->Xdo().Geometry(Session->Window());
+  // The window manager decides on the request: once it has answered, the
+  // window has the size it is to have.
+  const std::optional<TRect> answer =
+      Session->Server().RequestSize(Session->Window(), 760, 640, ShowTimeout);
+  ASSERT_TRUE(answer) << "the window manager did not answer the request for another size";
+  EXPECT_EQ(answer->Right - answer->Left, before.Right - before.Left) << "the width changed";
+  EXPECT_EQ(answer->Bottom - answer->Top, before.Bottom - before.Top) << "the height changed";
   ASSERT_TRUE(Session->Relocate())
       << "no 677 x 545 client area; screenshot: " << Session->Keep("resized");
   EXPECT_TRUE(Session->ShowsField(FieldWith({{31, 24, 'B'}}), "resized"));
@@ -108,17 +145,23 @@ TEST_F(FramedWindow, IconifyAndRestoreLeavesTheFieldWhole) {
   EXPECT_TRUE(Session->ShowsWholeGrid("restored"));
 }
 
+// One press: the window manager asks the window to close once, and the
+// program ends on that one request.
 TEST_F(FramedWindow, AltF4ClosesTheProgramQuietly) {
-  // The window manager takes the key only for the window it has made
-  // active, and on a busy machine it may not have caught up yet: the key
-  // is pressed again until it does.
-  std::optional<int> status;
-  for (int attempt = 0; attempt < 5 && !status; ++attempt) {
-    Session->Xdo().Run({"windowactivate", "--sync", std::to_string(Session->Window())});
-    Session->Xdo().Keys({"alt+F4"});
-    status = Session->Program().WaitForExit(3s);
+  // The window manager takes the key for the window it has made active,
+  // and only once it has framed and shown it.
+  Session->Xdo().Run({"windowactivate", "--sync", std::to_string(Session->Window())});
+  const auto deadline = std::chrono::steady_clock::now() + ShowTimeout;
+  while (ActiveWindow(*Session) != Session->Window() || !FrameShown(*Session)) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+        << "the window manager did not make the window active in a shown frame; see "
+        << Session->KeepWindowTree("not-active");
+    std::this_thread::sleep_for(20ms);
   }
-  ASSERT_TRUE(status) << "the program is still running";
+  Session->Xdo().Keys({"alt+F4"});
+  const std::optional<int> status = Session->Program().WaitForExit(ShowTimeout);
+  ASSERT_TRUE(status) << "the program is still running after one Alt+F4; screenshot: "
+                      << (Session->Shot(), Session->Keep("after-alt-f4"));
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << DescribeStatus(*status);
   EXPECT_EQ(Session->ProgramStdout(), "");
   EXPECT_EQ(Session->ProgramStderr(), "");

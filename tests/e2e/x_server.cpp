@@ -1,9 +1,13 @@
 // Xvfb started with -displayfd: it writes the display number it chose to a
-// pipe when it is ready.
+// pipe when it is ready. Screenshots are XGetImage of the root window.
 #include "x_server.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <bit>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -56,7 +60,15 @@ std::string ReadDisplayNumber(int fd, std::chrono::milliseconds timeout) {
   return text;
 }
 
+struct TDestroyImage {
+  void operator()(XImage* image) const { XDestroyImage(image); }
+};
+
 } // namespace
+
+void TXServer::TCloseDisplay::operator()(_XDisplay* display) const {
+  XCloseDisplay(display);
+}
 
 TXServer::TXServer(const std::string& logPath, TScreenSize screen) {
   int ends[2];
@@ -84,10 +96,100 @@ TXServer::TXServer(const std::string& logPath, TScreenSize screen) {
   close(writeEnd.Fd);
   writeEnd.Fd = -1;
   display_ = ":" + ReadDisplayNumber(readEnd.Fd, std::chrono::seconds(20));
+  connection_.reset(XOpenDisplay(display_.c_str()));
+  if (!connection_) {
+    throw std::runtime_error("cannot open display " + display_ + " for screenshots");
+  }
 }
 
 TEnvironment TXServer::ClientEnvironment(const TEnvironment& extra) const {
   TEnvironment environment = CleanEnvironment(extra);
   environment.push_back("DISPLAY=" + display_);
   return environment;
+}
+
+TImage TXServer::Screenshot() const {
+  _XDisplay* const x = connection_.get();
+  const Window root = DefaultRootWindow(x);
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(x, root, &attributes) == 0) {
+    throw std::runtime_error("no attributes of the root window of " + display_);
+  }
+  const std::unique_ptr<XImage, TDestroyImage> shot(
+      XGetImage(x, root, 0, 0, static_cast<unsigned>(attributes.width),
+                static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap));
+  if (!shot) {
+    throw std::runtime_error("XGetImage of the root window of " + display_ + " failed");
+  }
+  // The server's screen is 24 bits deep (see the constructor): 32-bit
+  // pixels, 8 bits a channel, read straight from the image.
+  const int nativeOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+  if (shot->bits_per_pixel != 32 || shot->byte_order != nativeOrder || shot->red_mask != 0xff0000 ||
+      shot->green_mask != 0xff00 || shot->blue_mask != 0xff) {
+    throw std::runtime_error("the screen of " + display_ + " is not 24-bit TrueColor");
+  }
+  // Rows as the server gave them last time are not converted again: while
+  // a test waits, most of the screen stays as it was.
+  const std::size_t rowBytes = static_cast<std::size_t>(attributes.width) * 4;
+  const bool sameSize =
+      lastImage_.Width() == attributes.width && lastImage_.Height() == attributes.height;
+  if (!sameSize) {
+    lastImage_ = TImage(attributes.width, attributes.height);
+    lastPixels_.assign(rowBytes * static_cast<std::size_t>(attributes.height), 0);
+  }
+  for (int y = 0; y < attributes.height; ++y) {
+    const char* given = shot->data + static_cast<std::ptrdiff_t>(y) * shot->bytes_per_line;
+    char* kept = lastPixels_.data() + rowBytes * static_cast<std::size_t>(y);
+    if (sameSize && std::memcmp(given, kept, rowBytes) == 0) {
+      continue;
+    }
+    std::memcpy(kept, given, rowBytes);
+    const auto* row = reinterpret_cast<const std::uint32_t*>(given);
+    for (int column = 0; column < attributes.width; ++column) {
+      const std::uint32_t pixel = row[column];
+      lastImage_.Set(column, y,
+                     {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                      static_cast<std::uint8_t>(pixel)});
+    }
+  }
+  return lastImage_;
+}
+
+std::optional<TRect> TXServer::RequestSize(unsigned long window, int width, int height,
+                                           std::chrono::milliseconds timeout) const {
+  _XDisplay* const x = connection_.get();
+  // Selected before the request, so that the answer cannot come unseen.
+  XSelectInput(x, window, StructureNotifyMask);
+  XResizeWindow(x, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XFlush(x);
+  std::optional<TRect> answer;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    XEvent event;
+    if (XCheckTypedWindowEvent(x, window, ConfigureNotify, &event) != 0) {
+      const XConfigureEvent& configure = event.xconfigure;
+      // A real one gives the place in the parent (the frame); the
+      // window manager's gives it on the screen.
+      int left = configure.x, top = configure.y;
+      if (configure.send_event == 0) {
+        Window child = 0;
+        XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &left, &top, &child);
+      }
+      answer = TRect{left, top, left + configure.width, top + configure.height};
+      break;
+    }
+    const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               deadline - std::chrono::steady_clock::now())
+                               .count();
+    if (remaining <= 0) {
+      break;
+    }
+    pollfd readable{ConnectionNumber(x), POLLIN, 0};
+    poll(&readable, 1, static_cast<int>(remaining));
+    // Reads what arrived into Xlib's queue.
+    XEventsQueued(x, QueuedAfterReading);
+  }
+  XSelectInput(x, window, NoEventMask);
+  XFlush(x);
+  return answer;
 }

@@ -1,11 +1,21 @@
 // A private X server for one test: Xvfb on a display it picks itself, so
-// tests can run side by side and never meet a display someone else uses.
+// tests can run side by side and never meet a display someone else uses;
+// pictures of its screen, and requests to it whose answers the tests wait
+// for.
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "process.h"
+#include "screen_image.h"
+#include "screen_reading.h"
+
+// Xlib's connection, without Xlib's macros in every test.
+struct _XDisplay;
 
 // The screen's size in pixels.
 struct TScreenSize {
@@ -25,7 +35,31 @@ public:
   // The environment for a client of this server.
   TEnvironment ClientEnvironment(const TEnvironment& extra = {}) const;
 
+  // The root window as it is on the screen, 8 bits per channel, read over a
+  // connection kept open for it: a small part of what a screenshot tool's
+  // run costs, for the tests look at the screen many times a second while
+  // they wait. Throws std::runtime_error when the server gives none.
+  TImage Screenshot() const;
+
+  // Asks for `window` to be `width` x `height`, as a client other than its
+  // owner, and waits up to `timeout` for the answer: the ConfigureNotify
+  // the window gets next, real when it was resized, or the window
+  // manager's synthetic one when it keeps the size (ICCCM 4.1.5). The
+  // window's box on the screen as the answer gives it, border excluded;
+  // nothing when no answer came.
+  std::optional<TRect> RequestSize(unsigned long window, int width, int height,
+                                   std::chrono::milliseconds timeout) const;
+
 private:
+  struct TCloseDisplay {
+    void operator()(_XDisplay* display) const;
+  };
+
   std::string display_;
   std::unique_ptr<TProcess> server_;
+  std::unique_ptr<_XDisplay, TCloseDisplay> connection_;
+  // The last screenshot, row by row as the server gave it, and as
+  // converted.
+  mutable std::vector<char> lastPixels_;
+  mutable TImage lastImage_;
 };

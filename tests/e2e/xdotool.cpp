@@ -22,6 +22,31 @@ std::vector<TWindowId> Ids(const std::string& text) {
   return ids;
 }
 
+// "X=..", "Y=..", "WIDTH=..", "HEIGHT=.." lines of getwindowgeometry --shell.
+TRect ParseGeometry(const std::string& shell) {
+  int x = 0, y = 0, width = 0, height = 0;
+  std::istringstream lines(shell);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) {
+      continue;
+    }
+    const std::string name = line.substr(0, eq);
+    const int value = std::stoi(line.substr(eq + 1));
+    if (name == "X") {
+      x = value;
+    } else if (name == "Y") {
+      y = value;
+    } else if (name == "WIDTH") {
+      width = value;
+    } else if (name == "HEIGHT") {
+      height = value;
+    }
+  }
+  return {x, y, x + width, y + height};
+}
+
 } // namespace
 
 std::string TXdo::Run(const std::vector<std::string>& words) const {
@@ -57,14 +82,19 @@ TPoint TXdo::Pointer() const {
 void TXdo::MoveTo(TPoint at) const {
   // --sync waits for the pointer to leave where it was, which it never does
   // when it is already at the target.
-  if (Pointer() == at) {
+  if (!pointer_) {
+    pointer_ = Pointer();
+  }
+  if (*pointer_ == at) {
     return;
   }
   Run({"mousemove", "--sync", std::to_string(at.X), std::to_string(at.Y)});
+  pointer_ = at;
 }
 
 void TXdo::Click(int button) const {
-  Run({"click", std::to_string(button)});
+  // Without --delay, xdotool waits 100 ms after the click for a next one.
+  Run({"click", "--delay", "0", std::to_string(button)});
 }
 
 void TXdo::DoubleClick(int gapMs) const {
@@ -110,28 +140,17 @@ std::vector<TWindowId> TXdo::VisibleWindowsOfClass(const std::string& className)
 }
 
 TRect TXdo::Geometry(TWindowId window) const {
-  const std::string shell = Run({"getwindowgeometry", "--shell", std::to_string(window)});
-  int x = 0, y = 0, width = 0, height = 0;
-  std::istringstream lines(shell);
-  std::string line;
-  while (std::getline(lines, line)) {
-    const auto eq = line.find('=');
-    if (eq == std::string::npos) {
-      continue;
-    }
-    const std::string name = line.substr(0, eq);
-    const int value = std::stoi(line.substr(eq + 1));
-    if (name == "X") {
-      x = value;
-    } else if (name == "Y") {
-      y = value;
-    } else if (name == "WIDTH") {
-      width = value;
-    } else if (name == "HEIGHT") {
-      height = value;
-    }
+  return ParseGeometry(Run({"getwindowgeometry", "--shell", std::to_string(window)}));
+}
+
+std::optional<TRect> TXdo::GeometryIfThere(TWindowId window) const {
+  const TCommandResult result =
+      RunCommand({"xdotool", "getwindowgeometry", "--shell", std::to_string(window)}, display_,
+                 CommandTimeout);
+  if (!result.Succeeded()) {
+    return std::nullopt;
   }
-  return {x, y, x + width, y + height};
+  return ParseGeometry(result.Out);
 }
 
 void TXdo::Focus(TWindowId window) const {

@@ -3,6 +3,7 @@
 // std::runtime_error with xdotool's own message.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,16 @@ public:
   std::vector<TWindowId> VisibleWindowsOfClass(const std::string& className) const;
   // A window's position and size on the screen (its own, not its frame's).
   TRect Geometry(TWindowId window) const;
+  // The same, or nothing once the window is gone: a window found a moment
+  // ago may have been destroyed since.
+  std::optional<TRect> GeometryIfThere(TWindowId window) const;
   void Focus(TWindowId window) const;
   void Unmap(TWindowId window) const;
   void Map(TWindowId window) const;
 
 private:
   TEnvironment display_;
+  // Where MoveTo() left the pointer; nothing before the first move. Only
+  // this object moves the pointer on its display.
+  mutable std::optional<TPoint> pointer_;
 };
