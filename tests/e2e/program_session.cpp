@@ -141,8 +141,16 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
   // libdbus goes looking for a bus and leaks what it allocated on the way,
   // which the sanitizer build reports at exit.
   // The scale is set even at 1, so that none comes from the caller.
-  TEnvironment extra{"DBUS_SESSION_BUS_ADDRESS=disabled:", "QT_SCALE_FACTOR=" + scale_.Text()};
-  extra.insert(extra.end(), options.ProgramEnvironment.begin(), options.ProgramEnvironment.end());  }
+  // The session's own entries give way to the options' of the same name.
+  TEnvironment extra = options.ProgramEnvironment;
+  for (const std::string& entry :
+       {std::string("DBUS_SESSION_BUS_ADDRESS=disabled:"), "QT_SCALE_FACTOR=" + scale_.Text()}) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    if (std::none_of(extra.begin(), extra.end(),
+                     [&](const std::string& given) { return given.rfind(name, 0) == 0; })) {
+      extra.push_back(entry);
+    }
+  }
   if (display_ == TDisplay::Wayland) {
     extra.push_back(WaylandLeakOptions());
     weston_ = std::make_unique<TWeston>(*server_, artifactDir_);

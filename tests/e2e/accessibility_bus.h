@@ -1,0 +1,50 @@
+// A private accessibility bus for one test: a session bus of its own, an
+// AT-SPI bus launcher on it (which starts the accessibility bus and, on
+// demand, the registry), and the reader that looks at the program there as
+// a screen reader does (read_accessible_field.py, run with the system's
+// python3 and its pyatspi).
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "process.h"
+
+class TAccessibilityBus {
+public:
+  // Starts the session bus and the launcher, logging to `logDir`, and waits
+  // until the launcher answers on the session bus. Throws
+  // std::runtime_error when either cannot start.
+  explicit TAccessibilityBus(const std::string& logDir);
+  TAccessibilityBus(const TAccessibilityBus&) = delete;
+  TAccessibilityBus& operator=(const TAccessibilityBus&) = delete;
+  // Ends the launcher (which takes the accessibility bus with it), then the
+  // session bus (which the registry leaves with), each by its id; removes
+  // the runtime directory.
+  ~TAccessibilityBus();
+
+  // What the program needs to talk to this bus, with accessibility on
+  // whether or not a screen reader has asked for it.
+  TEnvironment ProgramEnvironment() const;
+
+  // Runs the reader with `arguments` to its end.
+  TCommandResult Read(const std::vector<std::string>& arguments,
+                      std::chrono::milliseconds timeout) const;
+  // Starts the reader with `arguments`, its standard output to `outPath`.
+  std::unique_ptr<TProcess> StartReader(const std::vector<std::string>& arguments,
+                                        const std::string& outPath,
+                                        const std::string& errPath) const;
+
+private:
+  TEnvironment ClientEnvironment() const;
+
+  // Short, under /tmp: the accessibility bus's socket lies in it, and a
+  // socket's path is limited to about 100 bytes.
+  std::string runtimeDir_;
+  std::string address_;
+  std::string accessibilityAddress_;
+  std::unique_ptr<TProcess> sessionBus_;
+  std::unique_ptr<TProcess> launcher_;
+};
