@@ -298,3 +298,20 @@ std::string DescribeStatus(int status) {
   }
   return "wait status " + std::to_string(status);
 }
+
+bool PollUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  constexpr auto LeastGap = std::chrono::milliseconds(20);
+  const auto deadline = TClock::now() + timeout;
+  for (;;) {
+    const auto looked = TClock::now();
+    if (done()) {
+      return true;
+    }
+    const auto now = TClock::now();
+    if (now >= deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::min<TClock::duration>(
+        std::max<TClock::duration>(LeastGap, 2 * (now - looked)), deadline - now));
+  }
+}

@@ -1,10 +1,11 @@
 // Child processes for the end-to-end tests: the X server, the program, the
-// window manager and the short X tools that drive them. Each is ended by its
-// own id; none of them leaves children of its own behind (an xterm's shell
-// goes with its terminal).
+// window manager and the short X tools that drive them, and waiting on what
+// they show. Each is ended by its own id; none of them leaves children of
+// its own behind (an xterm's shell goes with its terminal).
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -76,3 +77,11 @@ bool FoundOnPath(const std::string& name);
 
 // "exit 0", "killed by signal 11", ... for failure messages.
 std::string DescribeStatus(int status);
+
+// Asks `done` until it holds or `timeout` has passed; false then. A look
+// (at the screen, at the windows, through a short tool) costs processor
+// time of this process, the X server and the tools, which the tests
+// running side by side share, much more of it in the sanitizer build: at
+// most a third of the wait goes into looking, and looks are at least 20 ms
+// apart. The last look comes at the deadline.
+bool PollUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);

@@ -32,8 +32,6 @@ constexpr auto ClickSpacing = 450ms;
 // Clicks nearer than this (in either direction) could pair up.
 constexpr int ClickNearness = 40;
 constexpr auto StartTimeout = 30s;
-// The shortest time between two looks at the screen while waiting.
-constexpr auto PollInterval = 20ms;
 
 // The default screen grown by the scale, so that the window and its menus
 // fit as they do at scale 1.
@@ -66,28 +64,6 @@ constexpr const char* SanitizerMarks[] = {"ERROR: AddressSanitizer", "LeakSaniti
 bool IsProtocolLogLine(const std::string& line) {
   static const std::regex logLine(R"(\[ *[0-9]+\.[0-9]+\] .*)");
   return std::regex_match(line, logLine);
-}
-
-// Asks `done` until it holds or `timeout` has passed. A look at the screen
-// or at the windows costs this process, the X server and the tools it runs
-// processor time that the sessions running side by side share, much more of
-// it in the sanitizer build: at most a third of the wait goes into looking.
-// The last look comes at the deadline.
-bool Poll(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    const auto looked = std::chrono::steady_clock::now();
-    if (done()) {
-      return true;
-    }
-    const auto now = std::chrono::steady_clock::now();
-    if (now >= deadline) {
-      return false;
-    }
-    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
-        std::max<std::chrono::steady_clock::duration>(PollInterval, 2 * (now - looked)),
-        deadline - now));
-  }
 }
 
 } // namespace
@@ -127,12 +103,13 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
     wm.StdoutPath = artifactDir_ + "/openbox.log";
     wm.StderrPath = artifactDir_ + "/openbox.log";
     windowManager_ = std::make_unique<TProcess>(std::vector<std::string>{"openbox"}, wm);
-    const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
-    while (!WindowManagerRunning(server_->ClientEnvironment())) {
-      if (std::chrono::steady_clock::now() >= deadline || !windowManager_->Running()) {
-        throw std::runtime_error("openbox did not start; see " + wm.StderrPath);
-      }
-      std::this_thread::sleep_for(20ms);
+    const bool up = PollUntil(
+        [&] {
+          return !windowManager_->Running() || WindowManagerRunning(server_->ClientEnvironment());
+        },
+        StartTimeout);
+    if (!up || !windowManager_->Running()) {
+      throw std::runtime_error("openbox did not start; see " + wm.StderrPath);
     }
   }
 
@@ -376,7 +353,7 @@ TRect TProgramSession::WaitForPopup() {
       return found.has_value();
     });
   } else {
-    Poll(
+    PollUntil(
         [&] {
           found = PopupWindow();
           return found.has_value();
@@ -390,7 +367,7 @@ bool TProgramSession::WaitForNoPopup() {
   if (display_ == TDisplay::Wayland) {
     return WaitUntil([&](const TImage& screen) { return !FindPopupMenu(screen, client_, scale_); });
   }
-  return Poll([&] { return !PopupWindow(); }, ShowTimeout);
+  return PollUntil([&] { return !PopupWindow(); }, ShowTimeout);
 }
 
 std::optional<TRect> TProgramSession::PopupWindow() const {
@@ -446,7 +423,7 @@ void TProgramSession::ChooseKind(TKind kind, const std::function<void()>& whileO
 
 bool TProgramSession::WaitUntil(const std::function<bool(const TImage&)>& done,
                                 std::chrono::milliseconds timeout) {
-  return Poll([&] { return done(Shot()); }, timeout);
+  return PollUntil([&] { return done(Shot()); }, timeout);
 }
 
 ::testing::AssertionResult TProgramSession::ShowsField(const TPicture& expected,

@@ -108,7 +108,7 @@ TEnvironment TXServer::ClientEnvironment(const TEnvironment& extra) const {
   return environment;
 }
 
-TImage TXServer::Screenshot() const {
+const TImage& TXServer::Screenshot() const {
   _XDisplay* const x = connection_.get();
   const Window root = DefaultRootWindow(x);
   XWindowAttributes attributes;

@@ -38,8 +38,9 @@ public:
   // The root window as it is on the screen, 8 bits per channel, read over a
   // connection kept open for it: a small part of what a screenshot tool's
   // run costs, for the tests look at the screen many times a second while
-  // they wait. Throws std::runtime_error when the server gives none.
-  TImage Screenshot() const;
+  // they wait. The picture is kept here until the next one. Throws
+  // std::runtime_error when the server gives none.
+  const TImage& Screenshot() const;
 
   // Asks for `window` to be `width` x `height`, as a client other than its
   // owner, and waits up to `timeout` for the answer: the ConfigureNotify

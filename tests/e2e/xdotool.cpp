@@ -4,7 +4,6 @@
 #include <chrono>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
@@ -116,21 +115,17 @@ void TXdo::Keys(const std::vector<std::string>& keys) const {
 }
 
 std::vector<TWindowId> TXdo::WaitForWindows(const std::string& titleRegex, int timeoutMs) const {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    // Exit status 1 just means "none yet".
-    const TCommandResult found = RunCommand(
-        {"xdotool", "search", "--onlyvisible", "--name", titleRegex}, display_, CommandTimeout);
-    if (found.Succeeded()) {
-      if (auto ids = Ids(found.Out); !ids.empty()) {
-        return ids;
-      }
-    }
-    if (std::chrono::steady_clock::now() >= deadline) {
-      return {};
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  std::vector<TWindowId> ids;
+  PollUntil(
+      [&] {
+        // Exit status 1 just means "none yet".
+        const TCommandResult found = RunCommand(
+            {"xdotool", "search", "--onlyvisible", "--name", titleRegex}, display_, CommandTimeout);
+        ids = found.Succeeded() ? Ids(found.Out) : std::vector<TWindowId>{};
+        return !ids.empty();
+      },
+      std::chrono::milliseconds(timeoutMs));
+  return ids;
 }
 
 std::vector<TWindowId> TXdo::VisibleWindowsOfClass(const std::string& className) const {
