@@ -1,5 +1,6 @@
 // Xvfb started with -displayfd: it writes the display number it chose to a
-// pipe when it is ready. Screenshots are XGetImage of the root window.
+// pipe when it is ready. Screenshots are the root window's pixels, as
+// TRootGrab reads them.
 #include "x_server.h"
 
 #include <X11/Xlib.h>
@@ -60,10 +61,6 @@ std::string ReadDisplayNumber(int fd, std::chrono::milliseconds timeout) {
   return text;
 }
 
-struct TDestroyImage {
-  void operator()(XImage* image) const { XDestroyImage(image); }
-};
-
 } // namespace
 
 void TXServer::TCloseDisplay::operator()(_XDisplay* display) const {
@@ -100,6 +97,7 @@ TXServer::TXServer(const std::string& logPath, TScreenSize screen) {
   if (!connection_) {
     throw std::runtime_error("cannot open display " + display_ + " for screenshots");
   }
+  grab_ = std::make_unique<TRootGrab>(connection_.get());
 }
 
 TEnvironment TXServer::ClientEnvironment(const TEnvironment& extra) const {
@@ -109,18 +107,9 @@ TEnvironment TXServer::ClientEnvironment(const TEnvironment& extra) const {
 }
 
 const TImage& TXServer::Screenshot() const {
-  _XDisplay* const x = connection_.get();
-  const Window root = DefaultRootWindow(x);
-  XWindowAttributes attributes;
-  if (XGetWindowAttributes(x, root, &attributes) == 0) {
-    throw std::runtime_error("no attributes of the root window of " + display_);
-  }
-  const std::unique_ptr<XImage, TDestroyImage> shot(
-      XGetImage(x, root, 0, 0, static_cast<unsigned>(attributes.width),
-                static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap));
-  if (!shot) {
-    throw std::runtime_error("XGetImage of the root window of " + display_ + " failed");
-  }
+  const XImage* const shot = &grab_->Grab();
+  const int width = shot->width;
+  const int height = shot->height;
   // The server's screen is 24 bits deep (see the constructor): 32-bit
   // pixels, 8 bits a channel, read straight from the image.
   const int nativeOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
@@ -130,14 +119,13 @@ const TImage& TXServer::Screenshot() const {
   }
   // Rows as the server gave them last time are not converted again: while
   // a test waits, most of the screen stays as it was.
-  const std::size_t rowBytes = static_cast<std::size_t>(attributes.width) * 4;
-  const bool sameSize =
-      lastImage_.Width() == attributes.width && lastImage_.Height() == attributes.height;
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+  const bool sameSize = lastImage_.Width() == width && lastImage_.Height() == height;
   if (!sameSize) {
-    lastImage_ = TImage(attributes.width, attributes.height);
-    lastPixels_.assign(rowBytes * static_cast<std::size_t>(attributes.height), 0);
+    lastImage_ = TImage(width, height);
+    lastPixels_.assign(rowBytes * static_cast<std::size_t>(height), 0);
   }
-  for (int y = 0; y < attributes.height; ++y) {
+  for (int y = 0; y < height; ++y) {
     const char* given = shot->data + static_cast<std::ptrdiff_t>(y) * shot->bytes_per_line;
     char* kept = lastPixels_.data() + rowBytes * static_cast<std::size_t>(y);
     if (sameSize && std::memcmp(given, kept, rowBytes) == 0) {
@@ -145,7 +133,7 @@ const TImage& TXServer::Screenshot() const {
     }
     std::memcpy(kept, given, rowBytes);
     const auto* row = reinterpret_cast<const std::uint32_t*>(given);
-    for (int column = 0; column < attributes.width; ++column) {
+    for (int column = 0; column < width; ++column) {
       const std::uint32_t pixel = row[column];
       lastImage_.Set(column, y,
                      {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "process.h"
+#include "root_grab.h"
 #include "screen_image.h"
 #include "screen_reading.h"
 
@@ -39,7 +40,7 @@ public:
   // connection kept open for it: a small part of what a screenshot tool's
   // run costs, for the tests look at the screen many times a second while
   // they wait. The picture is kept here until the next one. Throws
-  // std::runtime_error when the server gives none.
+  // std::runtime_error when the server gives none or not at 24 bits.
   const TImage& Screenshot() const;
 
   // Asks for `window` to be `width` x `height`, as a client other than its
@@ -59,6 +60,8 @@ private:
   std::string display_;
   std::unique_ptr<TProcess> server_;
   std::unique_ptr<_XDisplay, TCloseDisplay> connection_;
+  // Ends before the connection it grabs through.
+  std::unique_ptr<TRootGrab> grab_;
   // The last screenshot, row by row as the server gave it, and as
   // converted.
   mutable std::vector<char> lastPixels_;
