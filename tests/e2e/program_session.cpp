@@ -83,7 +83,7 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
       server_(std::make_unique<TXServer>(
           (std::filesystem::create_directories(artifactDir_), artifactDir_ + "/xvfb.log"),
           ScaledScreen(scale_))),
-      xdo_(server_->ClientEnvironment()) {
+      xdo_(std::make_unique<TXdo>(server_->ClientEnvironment())) {
   // A desktop session's private runtime directory, as Qt expects one.
   const std::string runtime = artifactDir_ + "/runtime";
   std::filesystem::create_directories(runtime);
@@ -95,7 +95,7 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
     // window manager running then reloads its key bindings, and a key
     // pressed meanwhile passes it by to the window. Pressed before it
     // starts, a key that nobody hears makes the switch once and for all.
-    xdo_.Keys({"shift"});
+    xdo_->Keys({"shift"});
     const std::string home = artifactDir_ + "/home";
     std::filesystem::create_directories(home);
     TSpawnOptions wm;
@@ -154,14 +154,14 @@ void TProgramSession::WaitForWindow(const std::string& stderrPath) {
   if (display_ == TDisplay::Wayland) {
     // The program's window is weston's picture of it; the pointer starts
     // in the middle of the screen, where the window may come.
-    xdo_.MoveTo({0, 0});
+    xdo_->MoveTo({0, 0});
     if (!Relocate()) {
       throw std::runtime_error("no 677 x 545 sky-blue client area on weston's screen; see " +
                                stderrPath + ", " + weston_->LogPath() + " and " + Keep("start"));
     }
     return;
   }
-  const auto windows = xdo_.WaitForWindows(
+  const auto windows = xdo_->WaitForWindows(
       "^Form1$", static_cast<int>(std::chrono::milliseconds(StartTimeout).count()));
   if (windows.size() != 1) {
     throw std::runtime_error("expected one window titled Form1, found " +
@@ -178,10 +178,12 @@ void TProgramSession::WaitForWindow(const std::string& stderrPath) {
 TProgramSession::~TProgramSession() {
   CheckProgramEnd();
   // The program before the window manager or weston before the server:
-  // each goes while what it talks to is still there.
+  // each goes while what it talks to is still there. An X connection cut
+  // by its server ends this process.
   program_.reset();
   weston_.reset();
   windowManager_.reset();
+  xdo_.reset();
   server_.reset();
 }
 
@@ -257,7 +259,7 @@ std::string TProgramSession::PointerMisplaced() {
                              "one: something covers them; see " +
                              Keep("no-bare-corner"));
   }
-  xdo_.MoveTo(*spot);
+  xdo_->MoveTo(*spot);
   const bool shown =
       WaitUntil([&](const TImage& screen) { return ShowsPointerAt(screen, *spot); }, 3s);
   ParkPointer();
@@ -275,7 +277,7 @@ std::string TProgramSession::PointerMisplaced() {
 
 void TProgramSession::ParkPointer() {
   if (display_ == TDisplay::Wayland) {
-    xdo_.MoveTo(ParkingCorner(last_, client_));
+    xdo_->MoveTo(ParkingCorner(last_, client_));
   }
 }
 
@@ -285,8 +287,8 @@ void TProgramSession::ClickAt(TPoint screen) {
   if (near) {
     std::this_thread::sleep_until(lastClickTime_ + ClickSpacing);
   }
-  xdo_.MoveTo(screen);
-  xdo_.Click();
+  xdo_->MoveTo(screen);
+  xdo_->Click();
   lastClick_ = screen;
   lastClickTime_ = std::chrono::steady_clock::now();
   ParkPointer();
@@ -306,8 +308,8 @@ void TProgramSession::DoubleClickClient(int cx, int cy, int gapMs) {
   const TPoint device = Scaled({cx, cy}, scale_);
   const TPoint screen = OnScreen(client_, device.X, device.Y);
   std::this_thread::sleep_until(lastClickTime_ + ClickSpacing);
-  xdo_.MoveTo(screen);
-  xdo_.DoubleClick(gapMs);
+  xdo_->MoveTo(screen);
+  xdo_->DoubleClick(gapMs);
   lastClick_ = screen;
   lastClickTime_ = std::chrono::steady_clock::now();
   ParkPointer();
@@ -332,10 +334,10 @@ void TProgramSession::ClickMenu(TMenu item) {
       std::abs(at.Y - lastClick_.Y) < ClickNearness) {
     std::this_thread::sleep_until(lastClickTime_ + ClickSpacing);
   }
-  xdo_.MoveTo(at);
-  xdo_.Press();
+  xdo_->MoveTo(at);
+  xdo_->Press();
   const bool held = WaitUntil([&](const TImage& s) { return s.At(beside.X, beside.Y) != idle; });
-  xdo_.Release();
+  xdo_->Release();
   lastClick_ = at;
   lastClickTime_ = std::chrono::steady_clock::now();
   ParkPointer();
@@ -371,12 +373,12 @@ bool TProgramSession::WaitForNoPopup() {
 }
 
 std::optional<TRect> TProgramSession::PopupWindow() const {
-  for (const TWindowId id : xdo_.VisibleWindowsOfClass("bacteria-viruses")) {
+  for (const TWindowId id : xdo_->VisibleWindowsOfClass("bacteria-viruses")) {
     if (id == window_) {
       continue;
     }
     // Qt keeps tiny helper windows; a menu is bigger.
-    const std::optional<TRect> box = xdo_.GeometryIfThere(id);
+    const std::optional<TRect> box = xdo_->GeometryIfThere(id);
     if (box && box->Right - box->Left > 20 && box->Bottom - box->Top > 20) {
       return box;
     }
@@ -477,11 +479,12 @@ std::string CurrentArtifactDir() {
   return std::string(E2E_ARTIFACT_DIR) + "/" + name;
 }
 
-// A weston nested in a loaded X server was seen, now and then, to misplace
-// the X server's pointer for a whole session: it drew its own pointer at the
-// right column but on the screen's top row, wherever the X pointer went, so
-// the program heard of no press where one was made. Such a session is
-// started anew, each start in a directory of its own with all its logs and
+// A weston nested in an X server was seen to misplace the X server's
+// pointer for a whole session when the pointer moved before weston's window
+// showed (TWeston waits for that now): it drew its own pointer at the right
+// column but on the screen's top row, wherever the X pointer went, so the
+// program heard of no press where one was made. A session that shows it all
+// the same is started anew, each start in a directory of its own with all its logs and
 // screenshots; the program of every start is checked as it ends (see
 // ~TProgramSession), so what a discarded start's program reports fails the
 // test as well.

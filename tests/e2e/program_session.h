@@ -69,7 +69,7 @@ public:
   // early too: each defect fails the running test and names its log.
   ~TProgramSession();
 
-  const TXdo& Xdo() const { return xdo_; }
+  const TXdo& Xdo() const { return *xdo_; }
   const TXServer& Server() const { return *server_; }
   TDisplay Display() const { return display_; }
   // The program's X window; 0 on Wayland, where the program has none.
@@ -164,7 +164,7 @@ private:
   bool protocolLog_ = false;
   TScale scale_;
   std::unique_ptr<TXServer> server_;
-  TXdo xdo_;
+  std::unique_ptr<TXdo> xdo_;
   std::unique_ptr<TProcess> windowManager_;
   std::unique_ptr<TWeston> weston_;
   std::unique_ptr<TProcess> program_;

@@ -134,6 +134,23 @@ void TWeston::Start(const TXServer& server, const std::string& dir) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  // The socket comes before weston's window is on the X screen. A pointer
+  // moved before then was seen to leave weston's own pointer on the
+  // screen's top row for the whole session, wherever the X pointer went
+  // afterwards: the session waits until the shell's background shows in
+  // the screen's corners, but for the one weston's pointer may cover.
+  const auto background = [&] {
+    const TImage& screen = server.Screenshot();
+    const int right = screen.Width() - 1, bottom = screen.Height() - 1;
+    const TPoint corners[] = {{0, 0}, {right, 0}, {0, bottom}, {right, bottom}};
+    return std::count_if(std::begin(corners), std::end(corners), [&](TPoint corner) {
+      return screen.At(corner.X, corner.Y) == WestonBackground;
+    });
+  };
+  if (!PollUntil([&] { return background() >= 3; }, StartTimeout)) {
+    throw std::runtime_error("weston's background does not show in the screen's corners; see " +
+                             log_);
+  }
 }
 
 TWeston::~TWeston() {

@@ -1,13 +1,32 @@
-// xdotool command lines for the input and window operations the tests use.
+// Pointer input through XTEST, and xdotool command lines for the keys and
+// the window operations the tests use.
 #include "xdotool.h"
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+// Xlib's macro, not TCommandResult's member.
+#undef Status
 #include <chrono>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
 constexpr auto CommandTimeout = std::chrono::seconds(20);
+// How long a button stays down in a click.
+constexpr auto ButtonHeld = std::chrono::milliseconds(12);
+// How long a move may take to show in the server's pointer position.
+constexpr auto MoveTimeout = std::chrono::seconds(5);
+
+std::string DisplayOf(const TEnvironment& environment) {
+  for (const std::string& entry : environment) {
+    if (entry.rfind("DISPLAY=", 0) == 0) {
+      return entry.substr(8);
+    }
+  }
+  throw std::runtime_error("no DISPLAY in the environment given for input");
+}
 
 std::vector<TWindowId> Ids(const std::string& text) {
   std::vector<TWindowId> ids;
@@ -63,49 +82,70 @@ std::string TXdo::Run(const std::vector<std::string>& words) const {
   return result.Out;
 }
 
-TPoint TXdo::Pointer() const {
-  const std::string shell = Run({"getmouselocation", "--shell"});
-  TPoint at;
-  std::istringstream lines(shell);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.rfind("X=", 0) == 0) {
-      at.X = std::stoi(line.substr(2));
-    } else if (line.rfind("Y=", 0) == 0) {
-      at.Y = std::stoi(line.substr(2));
-    }
+void TXdo::TCloseDisplay::operator()(_XDisplay* display) const {
+  XCloseDisplay(display);
+}
+
+TXdo::TXdo(TEnvironment display) : display_(std::move(display)) {
+  const std::string name = DisplayOf(display_);
+  input_.reset(XOpenDisplay(name.c_str()));
+  if (!input_) {
+    throw std::runtime_error("cannot open display " + name + " for input");
   }
-  return at;
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (XTestQueryExtension(input_.get(), &event, &error, &major, &minor) == False) {
+    throw std::runtime_error("display " + name + " has no XTEST extension");
+  }
+}
+
+TXdo::~TXdo() = default;
+
+TPoint TXdo::Pointer() const {
+  Window root = 0, child = 0;
+  int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+  unsigned int mask = 0;
+  XQueryPointer(input_.get(), DefaultRootWindow(input_.get()), &root, &child, &rootX, &rootY,
+                &windowX, &windowY, &mask);
+  return {rootX, rootY};
 }
 
 void TXdo::MoveTo(TPoint at) const {
-  // --sync waits for the pointer to leave where it was, which it never does
-  // when it is already at the target.
-  if (!pointer_) {
-    pointer_ = Pointer();
+  // Warped, as xdotool moves it; the server has the new position once the
+  // warp is synced, and the poll only makes sure.
+  XWarpPointer(input_.get(), None, DefaultRootWindow(input_.get()), 0, 0, 0, 0, at.X, at.Y);
+  XSync(input_.get(), False);
+  if (!PollUntil([&] { return Pointer() == at; }, MoveTimeout)) {
+    const TPoint there = Pointer();
+    throw std::runtime_error("the pointer stays at (" + std::to_string(there.X) + ", " +
+                             std::to_string(there.Y) + "), not moved to (" + std::to_string(at.X) +
+                             ", " + std::to_string(at.Y) + ")");
   }
-  if (*pointer_ == at) {
-    return;
-  }
-  Run({"mousemove", "--sync", std::to_string(at.X), std::to_string(at.Y)});
-  pointer_ = at;
+}
+
+void TXdo::Button(int button, bool down) const {
+  XTestFakeButtonEvent(input_.get(), static_cast<unsigned>(button), down ? True : False,
+                       CurrentTime);
+  XSync(input_.get(), False);
 }
 
 void TXdo::Click(int button) const {
-  // Without --delay, xdotool waits 100 ms after the click for a next one.
-  Run({"click", "--delay", "0", std::to_string(button)});
+  Button(button, true);
+  std::this_thread::sleep_for(ButtonHeld);
+  Button(button, false);
 }
 
 void TXdo::DoubleClick(int gapMs) const {
-  Run({"click", "--repeat", "2", "--delay", std::to_string(gapMs), "1"});
+  Click();
+  std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+  Click();
 }
 
 void TXdo::Press() const {
-  Run({"mousedown", "1"});
+  Button(1, true);
 }
 
 void TXdo::Release() const {
-  Run({"mouseup", "1"});
+  Button(1, false);
 }
 
 void TXdo::Keys(const std::vector<std::string>& keys) const {

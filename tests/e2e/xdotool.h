@@ -1,8 +1,13 @@
-// Real pointer and keyboard input, and window look-ups, through xdotool on
-// one display. Every call waits for xdotool to finish; one that fails throws
-// std::runtime_error with xdotool's own message.
+// Real pointer and keyboard input, and window look-ups, on one display. The
+// pointer is warped, and its buttons pressed through the XTEST extension, on
+// a connection kept for it: a test makes dozens of moves and clicks, and an xdotool run
+// for each cost more processor time than the rest of the test's own work.
+// Keys and window look-ups go through xdotool; every call waits for it to
+// finish, and one that fails throws std::runtime_error with xdotool's own
+// message.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,21 +17,30 @@
 
 using TWindowId = unsigned long;
 
+struct _XDisplay;
+
 class TXdo {
 public:
-  explicit TXdo(TEnvironment display) : display_(std::move(display)) {}
+  // `display` is a client environment with DISPLAY set. Throws
+  // std::runtime_error when that display cannot be opened or has no XTEST.
+  explicit TXdo(TEnvironment display);
+  ~TXdo();
+  TXdo(const TXdo&) = delete;
+  TXdo& operator=(const TXdo&) = delete;
 
   // Any xdotool command line, as separate words.
   std::string Run(const std::vector<std::string>& words) const;
 
   // Where the pointer is on the screen.
   TPoint Pointer() const;
-  // The pointer to a screen point, waiting until it is there.
+  // The pointer to a screen point, waiting until the server has it there.
   void MoveTo(TPoint at) const;
-  // A button (1 left, 2 middle, 3 right) down and up where the pointer is.
+  // A button (1 left, 2 middle, 3 right) down and up where the pointer is,
+  // a few milliseconds apart as a hand's would be.
   void Click(int button = 1) const;
   // Two clicks `gapMs` apart.
   void DoubleClick(int gapMs) const;
+  // The left button down, or up; each has reached the server on return.
   void Press() const;
   void Release() const;
   // Keys by X keysym name ("Down", "alt+F4", "space").
@@ -47,8 +61,13 @@ public:
   void Map(TWindowId window) const;
 
 private:
+  struct TCloseDisplay {
+    void operator()(_XDisplay* display) const;
+  };
+
+  // A button down or up, sent and synced.
+  void Button(int button, bool down) const;
+
   TEnvironment display_;
-  // Where MoveTo() left the pointer; nothing before the first move. Only
-  // this object moves the pointer on its display.
-  mutable std::optional<TPoint> pointer_;
+  std::unique_ptr<_XDisplay, TCloseDisplay> input_;
 };
