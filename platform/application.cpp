@@ -183,8 +183,10 @@ TApplication::~TApplication() {
       std::unique_ptr<TQtCommandLine> CommandLine;
       std::unique_ptr<QApplication> App;
     };
-    [[maybe_unused]] static const TQtKeptToExit* const kept =
-        new TQtKeptToExit{std::move(commandLine_), std::move(app_)};
+    // Volatile, so that the optimiser keeps the pointer and the leak
+    // checker finds Qt still reachable at exit.
+    static TQtKeptToExit* volatile kept = nullptr;
+    kept = new TQtKeptToExit{std::move(commandLine_), std::move(app_)};
   }
 }
 
