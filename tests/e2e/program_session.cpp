@@ -346,6 +346,10 @@ void TProgramSession::ClickMenu(TMenu item) {
   }
 }
 
+void TProgramSession::PointAtMenu(TMenu item) {
+  xdo_->MoveTo(captions_.at(static_cast<std::size_t>(item)).Centre());
+}
+
 TRect TProgramSession::WaitForPopup() {
   std::optional<TRect> found;
   if (display_ == TDisplay::Wayland) {

@@ -111,6 +111,9 @@ public:
   // Clicks a menu-bar caption (on Wayland, letting go once it shows the
   // press). Throws when it does not show it.
   void ClickMenu(TMenu item);
+  // The pointer onto a menu-bar caption, as a hand brings it there before
+  // the moment to click it comes.
+  void PointAtMenu(TMenu item);
   // The open popup menu on the screen, waiting for it; an empty rect if none
   // came within the timeout.
   TRect WaitForPopup();

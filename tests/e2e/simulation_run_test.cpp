@@ -8,6 +8,7 @@
 // start-up, so a replay from seed 0 follows it generation by generation.
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <optional>
 #include <tuple>
 
@@ -57,6 +58,10 @@ int GenerationsDue(std::chrono::milliseconds ms) {
 
 // How late the program may handle a click, here and in the sanitizer build.
 constexpr auto HandlingSlack = 450ms;
+// How late the program may show a generation and act on a pause clicked
+// next, together: a pause sent sooner than the interval less this after a
+// look that showed no new generation yet comes before the next tick.
+constexpr auto PauseLatency = 300ms;
 // How far behind the clock a run of a few generations may fall, the start
 // and every tick handled late on a loaded machine in the sanitizer build;
 // a run at half the pace falls further behind within five generations.
@@ -121,23 +126,35 @@ struct TPaused {
 
 // Pauses just after the `count`-th new generation from now has shown, so
 // that the next is due a whole interval later, and reads what the pause
-// left: the number shown once the pause has taken effect, the field, which
-// is that generation's replay from `layout`, and both the same still one
-// and a half intervals after the pause, when a generation let through would
-// have come and shown. The program takes input in order: the "set points"
-// submenu, opened right after the pause, shows once the pause is done; the
-// kind `chosen` is chosen again to close it.
+// left: the number shown once the pause has taken effect, which is the
+// number shown when the pause was clicked, the field, which is that
+// generation's replay from `layout`, and both the same still one and a
+// half intervals after the pause, when a generation let through would have
+// come and shown. The pointer waits on "pause" meanwhile, so that the click
+// follows the look that saw the number by a few milliseconds. The program
+// takes input in order: the "set points" submenu, opened right after the
+// pause, shows once the pause is done; the kind `chosen` is chosen again to
+// close it.
 std::optional<TPaused> PauseAndRead(TProgramSession& session, const TPicture& layout, TKind chosen,
                                     const std::string& step, int count = 1) {
   const TPoint client = session.Client();
   const TScale scale = session.Scale();
+  session.PointAtMenu(TMenu::Pause);
   // New generations are counted by the number's pixels: reading the
   // number takes a while (in the sanitizer build, longer than an
   // interval), and each change is a generation.
   TImage earlier = session.Shot();
+  // When the last look that showed no new number was judged: the next
+  // generation is due no sooner than an interval after it, but for how
+  // late the program shows one.
+  std::chrono::steady_clock::time_point lookedWithout;
   const auto newNumber = [&](const TImage& screen) {
-    return HasInk(screen, client, NumberArea, scale) &&
-           !SameArea(screen, earlier, client, NumberArea, scale);
+    const bool changed = HasInk(screen, client, NumberArea, scale) &&
+                         !SameArea(screen, earlier, client, NumberArea, scale);
+    if (!changed) {
+      lookedWithout = std::chrono::steady_clock::now();
+    }
+    return changed;
   };
   for (int seen = 0; seen < count; ++seen) {
     if (!session.WaitUntil(newNumber)) {
@@ -148,6 +165,12 @@ std::optional<TPaused> PauseAndRead(TProgramSession& session, const TPicture& la
   }
   const auto asked = std::chrono::steady_clock::now();
   session.ClickMenu(TMenu::Pause);
+  const auto clicked = std::chrono::steady_clock::now();
+  const std::optional<int> lastShown = ShownGeneration(earlier, client, scale);
+  if (!lastShown) {
+    ADD_FAILURE() << step << ": no number read before the pause";
+    return std::nullopt;
+  }
   std::optional<int> generation;
   std::chrono::steady_clock::time_point done;
   session.ChooseKind(chosen, [&] {
@@ -158,6 +181,22 @@ std::optional<TPaused> PauseAndRead(TProgramSession& session, const TPicture& la
   if (!generation) {
     ADD_FAILURE() << step << ": no number once paused; screenshot: " << session.Keep(step);
     return std::nullopt;
+  }
+  // The pause keeps the generation shown when it was clicked. Clicked late
+  // after the look that saw that number come, a tick may have come first.
+  const auto lateness =
+      std::chrono::duration_cast<std::chrono::milliseconds>(clicked - lookedWithout);
+  if (lateness <= RunInterval - PauseLatency) {
+    EXPECT_EQ(*generation, *lastShown)
+        << step << ": the pause was clicked " << lateness.count()
+        << " ms after the last look before generation " << *lastShown << " showed";
+  } else {
+    EXPECT_TRUE(*generation == *lastShown || *generation == *lastShown + 1)
+        << step << ": generation " << *generation << " after a pause clicked at generation "
+        << *lastShown << ", " << lateness.count() << " ms after a look without it";
+    std::cout << step << ": the pause was clicked " << lateness.count()
+              << " ms after the look, too late to hold it to generation " << *lastShown
+              << std::endl;
   }
   // On Wayland weston may still draw its pointer where the submenu was.
   const TPicture expected = Replayed(layout, *generation);
