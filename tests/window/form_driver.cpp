@@ -67,3 +67,7 @@ bool Run(TForm1& form, const QString& command) {
   }
   return true;
 }
+
+void Do(TForm1& form, const QString& command) {
+  QVERIFY2(Run(form, command), qPrintable("unknown command " + command));
+}

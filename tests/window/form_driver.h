@@ -26,3 +26,6 @@ QPoint CellCentre(int col, int row);
 
 // Runs one command word; false for a word it does not know.
 bool Run(TForm1& form, const QString& command);
+// Runs one command word, and fails the running Qt test on a word it does
+// not know.
+void Do(TForm1& form, const QString& command);

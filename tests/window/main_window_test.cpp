@@ -36,10 +36,6 @@ void ClickCell(TForm1& form, int col, int row) {
   Click(form, p.x(), p.y());
 }
 
-void Do(TForm1& form, const QString& command) {
-  QVERIFY2(Run(form, command), qPrintable("unknown command " + command));
-}
-
 } // namespace
 
 class MainWindowTest : public QObject {

@@ -83,10 +83,6 @@ QString CellName(int col, int row) {
   return col < 0 || row < 0 ? QString("none") : QString("(%1, %2)").arg(col).arg(row);
 }
 
-void Do(TForm1& form, const QString& command) {
-  QVERIFY2(Run(form, command), qPrintable("unknown command " + command));
-}
-
 } // namespace
 
 class PointerTest : public QObject {

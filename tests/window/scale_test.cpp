@@ -102,10 +102,6 @@ struct TGrid {
   }
 };
 
-void Do(TForm1& form, const QString& command) {
-  QVERIFY2(Run(form, command), qPrintable("unknown command " + command));
-}
-
 // A left click on device pixel `device` of the kept picture, at the
 // fractional position the window system reports for it on a scaled screen.
 void ClickOnDevicePixel(TForm1& form, QPoint device) {

@@ -13,10 +13,6 @@
 
 namespace {
 
-void Do(TForm1& form, const QString& command) {
-  QVERIFY2(Run(form, command), qPrintable("unknown command " + command));
-}
-
 // A real left click on the centre of cell (col, row).
 void ClickCell(TForm1& form, int col, int row) {
   ClickInWindow(form, WindowPointOfClientPoint(form, CellCentre(col, row)));
