@@ -21,6 +21,10 @@
 
 #include "platform/lazy_icon_style.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 // What Qt says while it starts, held back: on failure it is what the one
@@ -171,23 +175,34 @@ TApplication::TApplication(int argc, char** argv)
 
 TApplication::~TApplication() {
   forms_.clear();
+  if (!app_ || !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    return;
+  }
   // Qt 6.4's teardown of its Wayland connection waits for its event thread,
   // which may be waiting in wl_display_read_events with nothing to wake it.
-  // The program keeps nothing, so on Wayland Qt and its command line stay,
-  // still reachable, until the process exits and the exit closes the
-  // connection; the exit soak (bench_exit_soak, by the title bar and by
-  // the compositor, sanitizer build included) sees every such exit end at
-  // once with status 0, silent and without a core.
-  if (app_ && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-    struct TQtKeptToExit {
-      std::unique_ptr<TQtCommandLine> CommandLine;
-      std::unique_ptr<QApplication> App;
-    };
-    // Volatile, so that the optimiser keeps the pointer and the leak
-    // checker finds Qt still reachable at exit.
-    static TQtKeptToExit* volatile kept = nullptr;
-    kept = new TQtKeptToExit{std::move(commandLine_), std::move(app_)};
+  // Nor may the process run its static destructors while that thread runs:
+  // it uses Qt's global objects as they are destroyed ("QMutex: destroying
+  // locked mutex" on standard error, some once in a thousand closes). The
+  // program keeps nothing, so once the message loop has ended the process
+  // ends here, its output flushed, with the loop's status; the leak check
+  // that the sanitizer build runs at exit comes first, with Qt still
+  // reachable from this object.
+  if (exitStatus_) {
+    std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(*exitStatus_);
   }
+  // The loop did not end (an exception is on its way out): Qt and its
+  // command line stay, still reachable, for whatever ends the process.
+  struct TQtKeptToExit {
+    std::unique_ptr<TQtCommandLine> CommandLine;
+    std::unique_ptr<QApplication> App;
+  };
+  // Volatile, so that the optimiser keeps the pointer.
+  [[maybe_unused]] static TQtKeptToExit* volatile kept = nullptr;
+  kept = new TQtKeptToExit{std::move(commandLine_), std::move(app_)};
 }
 
 void TApplication::SetDesktopFileName(const QString& id) {
@@ -235,5 +250,6 @@ int TApplication::Run() {
     return 0;
   }
   forms_.front()->Show();
-  return app_->exec();
+  exitStatus_ = app_->exec();
+  return *exitStatus_;
 }

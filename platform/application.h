@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -32,8 +33,8 @@ public:
   TApplication(int argc, char** argv);
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
-  // Destroys the forms, then Qt; on Wayland Qt is left to the end of the
-  // process (see the source).
+  // Destroys the forms, then Qt. On Wayland, once Run has returned, it ends
+  // the process with Run's status instead (see the source), and returns not.
   ~TApplication();
 
   // The id of the program's desktop entry (its file name without
@@ -74,6 +75,8 @@ private:
   };
   std::unique_ptr<TQtCommandLine> commandLine_;
   std::unique_ptr<QApplication> app_;
+  // What the message loop returned, once it has.
+  std::optional<int> exitStatus_;
   // After app_, so the forms go before Qt does.
   std::vector<std::unique_ptr<TForm>> forms_;
 };
