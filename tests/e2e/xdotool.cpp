@@ -18,6 +18,12 @@ constexpr auto CommandTimeout = std::chrono::seconds(20);
 constexpr auto ButtonHeld = std::chrono::milliseconds(12);
 // How long a move may take to show in the server's pointer position.
 constexpr auto MoveTimeout = std::chrono::seconds(5);
+// How long the pointer rests where it was moved before anything else is
+// done with it, as a hand's does. With none, weston and the program on
+// Wayland lost now and then, under the whole suite's load, a click that
+// came within a millisecond of the move (2 sessions in some 2,000); an
+// xdotool run, which took some 20 ms, had always left this much.
+constexpr auto PointerRest = std::chrono::milliseconds(20);
 
 std::string DisplayOf(const TEnvironment& environment) {
   for (const std::string& entry : environment) {
@@ -120,6 +126,7 @@ void TXdo::MoveTo(TPoint at) const {
                              std::to_string(there.Y) + "), not moved to (" + std::to_string(at.X) +
                              ", " + std::to_string(at.Y) + ")");
   }
+  std::this_thread::sleep_for(PointerRest);
 }
 
 void TXdo::Button(int button, bool down) const {

@@ -33,7 +33,8 @@ public:
 
   // Where the pointer is on the screen.
   TPoint Pointer() const;
-  // The pointer to a screen point, waiting until the server has it there.
+  // The pointer to a screen point, waiting until the server has it there
+  // and a moment more.
   void MoveTo(TPoint at) const;
   // A button (1 left, 2 middle, 3 right) down and up where the pointer is,
   // a few milliseconds apart as a hand's would be.
