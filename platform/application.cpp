@@ -182,7 +182,7 @@ TApplication::~TApplication() {
   // which may be waiting in wl_display_read_events with nothing to wake it.
   // Nor may the process run its static destructors while that thread runs:
   // it uses Qt's global objects as they are destroyed ("QMutex: destroying
-  // locked mutex" on standard error, some once in a thousand closes). The
+  // locked mutex" on standard error, once in some thousand sessions). The
   // program keeps nothing, so once the message loop has ended the process
   // ends here, its output flushed, with the loop's status; the leak check
   // that the sanitizer build runs at exit comes first, with Qt still
@@ -247,6 +247,7 @@ void TApplication::SetIcon(const QString& path) {
 
 int TApplication::Run() {
   if (forms_.empty()) {
+    exitStatus_ = 0;
     return 0;
   }
   forms_.front()->Show();

@@ -34,7 +34,8 @@ public:
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
   // Destroys the forms, then Qt. On Wayland, once Run has returned, it ends
-  // the process with Run's status instead (see the source), and returns not.
+  // the process with Run's status instead (see the source): it does not
+  // return.
   ~TApplication();
 
   // The id of the program's desktop entry (its file name without

@@ -488,10 +488,10 @@ std::string CurrentArtifactDir() {
 // showed (TWeston waits for that now): it drew its own pointer at the right
 // column but on the screen's top row, wherever the X pointer went, so the
 // program heard of no press where one was made. A session that shows it all
-// the same is started anew, each start in a directory of its own with all its logs and
-// screenshots; the program of every start is checked as it ends (see
-// ~TProgramSession), so what a discarded start's program reports fails the
-// test as well.
+// the same is started anew, each start in a directory of its own with all
+// its logs and screenshots; the program of every start is checked as it
+// ends (see ~TProgramSession), so what a discarded start's program reports
+// fails the test as well.
 void ProgramTest::SetUp() {
   constexpr int Attempts = 5;
   const std::string dir = CurrentArtifactDir();

@@ -20,9 +20,9 @@ constexpr auto ButtonHeld = std::chrono::milliseconds(12);
 constexpr auto MoveTimeout = std::chrono::seconds(5);
 // How long the pointer rests where it was moved before anything else is
 // done with it, as a hand's does. With none, weston and the program on
-// Wayland lost now and then, under the whole suite's load, a click that
-// came within a millisecond of the move (2 sessions in some 2,000); an
-// xdotool run, which took some 20 ms, had always left this much.
+// Wayland were seen, under the whole suite's load, to lose a click that
+// came within a millisecond of its move; an xdotool run, which took some
+// 20 ms, had always left this much.
 constexpr auto PointerRest = std::chrono::milliseconds(20);
 
 std::string DisplayOf(const TEnvironment& environment) {
