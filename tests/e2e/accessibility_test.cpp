@@ -13,9 +13,6 @@
 #include "accessibility_bus.h"
 #include "number_reading.h"
 #include "program_session.h"
-#include "recording_painter.h"
-#include "simulation/generation.h"
-#include "simulation/random.h"
 
 namespace {
 
@@ -129,18 +126,6 @@ std::optional<TAccessibleField> ReadUntil(const TAccessibilityBus& bus, bool cel
     std::this_thread::sleep_for(200ms);
   } while (std::chrono::steady_clock::now() < deadline);
   return last;
-}
-
-// The layout, replayed from seed 0 for `generation` generations: the
-// program draws random numbers only for virus moves, from seed 0.
-TPicture Replayed(const TPicture& layout, int generation) {
-  SetRandomSeed(0);
-  TWorld world = WorldFromPicture({0, 0}, layout);
-  TNullPainter painter;
-  for (int g = 1; g <= generation; ++g) {
-    StepGeneration(world, painter);
-  }
-  return FieldPicture(world);
 }
 
 // Bacteria that grow and viruses that move and infect.

@@ -15,9 +15,6 @@
 #include "field_layout.h"
 #include "number_reading.h"
 #include "program_session.h"
-#include "recording_painter.h"
-#include "simulation/generation.h"
-#include "simulation/random.h"
 
 namespace {
 
@@ -28,17 +25,6 @@ const std::vector<TCellMark> Bacteria{{5, 5, 'B'},   {6, 5, 'B'},   {7, 5, 'B'},
                                       {14, 20, 'B'}, {15, 20, 'B'}, {16, 20, 'B'}};
 const std::vector<TCellMark> Viruses{{0, 0, 'V'},  {8, 6, 'V'},  {12, 12, 'V'},
                                      {20, 8, 'V'}, {28, 3, 'V'}, {15, 21, 'V'}};
-
-// The layout after `generation` generations, replayed from seed 0.
-TPicture Replayed(const TPicture& layout, int generation) {
-  SetRandomSeed(0);
-  TWorld world = WorldFromPicture({0, 0}, layout);
-  TNullPainter painter;
-  for (int g = 1; g <= generation; ++g) {
-    StepGeneration(world, painter);
-  }
-  return FieldPicture(world);
-}
 
 // Says which replayed generation, if any up to `limit`, the field matches.
 std::string WhichGeneration(const TPicture& layout, const TPicture& shown, int limit = 200) {

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -127,12 +126,10 @@ void TWeston::Start(const TXServer& server, const std::string& dir) {
   // weston opens its socket once its output is there; clients that connect
   // before the shell has started wait for it.
   const std::filesystem::path socket = std::filesystem::path(runtimeDir_) / SocketName;
-  const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
-  while (!std::filesystem::is_socket(socket)) {
-    if (!weston_->Running() || std::chrono::steady_clock::now() >= deadline) {
-      throw std::runtime_error("weston did not open its socket; see " + log_);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  PollUntil([&] { return !weston_->Running() || std::filesystem::is_socket(socket); },
+            StartTimeout);
+  if (!std::filesystem::is_socket(socket)) {
+    throw std::runtime_error("weston did not open its socket; see " + log_);
   }
   // The socket comes before weston's window is on the X screen. A pointer
   // moved before then was seen to leave weston's own pointer on the

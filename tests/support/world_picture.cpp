@@ -3,6 +3,10 @@
 
 #include <stdexcept>
 
+#include "recording_painter.h"
+#include "simulation/generation.h"
+#include "simulation/random.h"
+
 namespace {
 
 TCell Wrapped(TCell origin, std::int32_t dx, std::int32_t dy) {
@@ -74,4 +78,14 @@ std::int32_t OrganismCount(const TWorld& world) {
     count += kind == ckEmpty ? 0 : 1;
   }
   return count;
+}
+
+TPicture Replayed(const TPicture& field, int generations) {
+  SetRandomSeed(0);
+  TWorld world = WorldFromPicture({0, 0}, field);
+  TNullPainter painter;
+  for (int g = 1; g <= generations; ++g) {
+    StepGeneration(world, painter);
+  }
+  return FieldPicture(world);
 }

@@ -23,6 +23,11 @@ TPicture PictureOf(const TWorld& world, TCell origin, std::int32_t width, std::i
 // The whole 32 x 25 field, one text line per row.
 TPicture FieldPicture(const TWorld& world);
 
+// The whole field `field` after `generations` generations from seed 0,
+// which is how the program steps a layout from its start: it draws random
+// numbers only for virus moves, from seed 0 at start-up.
+TPicture Replayed(const TPicture& field, int generations);
+
 // The number of occupied cells anywhere in the world.
 std::int32_t OrganismCount(const TWorld& world);
 
