@@ -18,11 +18,13 @@ constexpr auto CommandTimeout = std::chrono::seconds(20);
 constexpr auto ButtonHeld = std::chrono::milliseconds(12);
 // How long a move may take to show in the server's pointer position.
 constexpr auto MoveTimeout = std::chrono::seconds(5);
-// How long the pointer rests where it was moved before anything else is
-// done with it, as a hand's does. With none, weston and the program on
-// Wayland were seen, under the whole suite's load, to lose a click that
-// came within a millisecond of its move; an xdotool run, which took some
-// 20 ms, had always left this much.
+// How long the pointer rests after a move or a button's release before
+// anything else is done with it, as a hand's does; an xdotool run, which
+// took some 20 ms, had always left this much. With none, the program on
+// Wayland under the whole suite's load was seen to lose a click that came
+// within a millisecond of its move, and once, in the sanitizer build, to
+// abort in libwayland-client ("wl_proxy_unref: Assertion `proxy->refcount
+// > 0' failed") while its field was laid out with clicks.
 constexpr auto PointerRest = std::chrono::milliseconds(20);
 
 std::string DisplayOf(const TEnvironment& environment) {
@@ -139,10 +141,13 @@ void TXdo::Click(int button) const {
   Button(button, true);
   std::this_thread::sleep_for(ButtonHeld);
   Button(button, false);
+  std::this_thread::sleep_for(PointerRest);
 }
 
 void TXdo::DoubleClick(int gapMs) const {
-  Click();
+  Button(1, true);
+  std::this_thread::sleep_for(ButtonHeld);
+  Button(1, false);
   std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
   Click();
 }
@@ -153,6 +158,7 @@ void TXdo::Press() const {
 
 void TXdo::Release() const {
   Button(1, false);
+  std::this_thread::sleep_for(PointerRest);
 }
 
 void TXdo::Keys(const std::vector<std::string>& keys) const {

@@ -41,7 +41,8 @@ public:
   void Click(int button = 1) const;
   // Two clicks `gapMs` apart.
   void DoubleClick(int gapMs) const;
-  // The left button down, or up; each has reached the server on return.
+  // The left button down, or up; each has reached the server on return,
+  // and a release has rested a moment, as after a click.
   void Press() const;
   void Release() const;
   // Keys by X keysym name ("Down", "alt+F4", "space").
