@@ -18,14 +18,6 @@ constexpr auto CommandTimeout = std::chrono::seconds(20);
 constexpr auto ButtonHeld = std::chrono::milliseconds(12);
 // How long a move may take to show in the server's pointer position.
 constexpr auto MoveTimeout = std::chrono::seconds(5);
-// How long the pointer rests after a move or a button's release before
-// anything else is done with it, as a hand's does; an xdotool run, which
-// took some 20 ms, had always left this much. With none, the program on
-// Wayland under the whole suite's load was seen to lose a click that came
-// within a millisecond of its move, and once, in the sanitizer build, to
-// abort in libwayland-client ("wl_proxy_unref: Assertion `proxy->refcount
-// > 0' failed") while its field was laid out with clicks.
-constexpr auto PointerRest = std::chrono::milliseconds(20);
 
 std::string DisplayOf(const TEnvironment& environment) {
   for (const std::string& entry : environment) {
@@ -94,7 +86,8 @@ void TXdo::TCloseDisplay::operator()(_XDisplay* display) const {
   XCloseDisplay(display);
 }
 
-TXdo::TXdo(TEnvironment display) : display_(std::move(display)) {
+TXdo::TXdo(TEnvironment display, std::chrono::milliseconds pointerRest)
+    : display_(std::move(display)), pointerRest_(pointerRest) {
   const std::string name = DisplayOf(display_);
   input_.reset(XOpenDisplay(name.c_str()));
   if (!input_) {
@@ -128,7 +121,7 @@ void TXdo::MoveTo(TPoint at) const {
                              std::to_string(there.Y) + "), not moved to (" + std::to_string(at.X) +
                              ", " + std::to_string(at.Y) + ")");
   }
-  std::this_thread::sleep_for(PointerRest);
+  std::this_thread::sleep_for(pointerRest_);
 }
 
 void TXdo::Button(int button, bool down) const {
@@ -141,7 +134,7 @@ void TXdo::Click(int button) const {
   Button(button, true);
   std::this_thread::sleep_for(ButtonHeld);
   Button(button, false);
-  std::this_thread::sleep_for(PointerRest);
+  std::this_thread::sleep_for(pointerRest_);
 }
 
 void TXdo::DoubleClick(int gapMs) const {
@@ -158,7 +151,7 @@ void TXdo::Press() const {
 
 void TXdo::Release() const {
   Button(1, false);
-  std::this_thread::sleep_for(PointerRest);
+  std::this_thread::sleep_for(pointerRest_);
 }
 
 void TXdo::Keys(const std::vector<std::string>& keys) const {

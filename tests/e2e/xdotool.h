@@ -7,6 +7,7 @@
 // message.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,11 +20,23 @@ using TWindowId = unsigned long;
 
 struct _XDisplay;
 
+// How long the pointer rests after a move or a button's release, before
+// anything else is done with it, when the program runs on a weston nested
+// in the X server; an xdotool run, which took some 20 ms, had always left
+// this much. With none, the program there under the whole suite's load was
+// seen to lose a click that came within a millisecond of its move, and
+// once, in the sanitizer build, to abort in libwayland-client
+// ("wl_proxy_unref: Assertion `proxy->refcount > 0' failed") while its
+// field was laid out with clicks. On X11 the program reads the X server's
+// events itself, and nothing waits.
+inline constexpr std::chrono::milliseconds WestonPointerRest{20};
+
 class TXdo {
 public:
-  // `display` is a client environment with DISPLAY set. Throws
+  // `display` is a client environment with DISPLAY set; the pointer rests
+  // `pointerRest` after each move and each release. Throws
   // std::runtime_error when that display cannot be opened or has no XTEST.
-  explicit TXdo(TEnvironment display);
+  TXdo(TEnvironment display, std::chrono::milliseconds pointerRest);
   ~TXdo();
   TXdo(const TXdo&) = delete;
   TXdo& operator=(const TXdo&) = delete;
@@ -33,8 +46,8 @@ public:
 
   // Where the pointer is on the screen.
   TPoint Pointer() const;
-  // The pointer to a screen point, waiting until the server has it there
-  // and a moment more.
+  // The pointer to a screen point, waiting until the server has it there,
+  // then resting.
   void MoveTo(TPoint at) const;
   // A button (1 left, 2 middle, 3 right) down and up where the pointer is,
   // a few milliseconds apart as a hand's would be.
@@ -42,7 +55,7 @@ public:
   // Two clicks `gapMs` apart.
   void DoubleClick(int gapMs) const;
   // The left button down, or up; each has reached the server on return,
-  // and a release has rested a moment, as after a click.
+  // and after a release the pointer rests, as after a click.
   void Press() const;
   void Release() const;
   // Keys by X keysym name ("Down", "alt+F4", "space").
@@ -71,5 +84,6 @@ private:
   void Button(int button, bool down) const;
 
   TEnvironment display_;
+  std::chrono::milliseconds pointerRest_;
   std::unique_ptr<_XDisplay, TCloseDisplay> input_;
 };
