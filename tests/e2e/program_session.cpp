@@ -48,11 +48,14 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-// A window manager is up once it has claimed the root window.
+// A window manager is up once it lists the windows it manages, which
+// openbox does when it has set up its screen and taken the windows already
+// there. It claims the root window (_NET_SUPPORTING_WM_CHECK) earlier; a
+// program started then was seen to keep its window unmapped, the map
+// request never answered.
 bool WindowManagerRunning(const TEnvironment& display) {
-  const TCommandResult check =
-      RunCommand({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, display, 10s);
-  return check.Succeeded() && check.Out.find("window id") != std::string::npos;
+  const TCommandResult check = RunCommand({"xprop", "-root", "_NET_CLIENT_LIST"}, display, 10s);
+  return check.Succeeded() && check.Out.rfind("_NET_CLIENT_LIST(WINDOW)", 0) == 0;
 }
 
 // What in a program's standard error is a sanitizer's report.
