@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include "platform/lazy_icon_style.h"
+#include "platform/wayland_closes.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -140,6 +141,10 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
   }
 }
 
+bool OnWayland() {
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 std::string BaseName(const std::string& path) {
   const auto slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -174,25 +179,24 @@ TApplication::TApplication(int argc, char** argv)
 }
 
 TApplication::~TApplication() {
-  forms_.clear();
-  if (!app_ || !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-    return;
-  }
-  // Qt 6.4's teardown of its Wayland connection waits for its event thread,
-  // which may be waiting in wl_display_read_events with nothing to wake it.
-  // Nor may the process run its static destructors while that thread runs:
-  // it uses Qt's global objects as they are destroyed ("QMutex: destroying
-  // locked mutex" on standard error, once in some thousand sessions). The
-  // program keeps nothing, so once the message loop has ended the process
-  // ends here, its output flushed, with the loop's status; the leak check
-  // that the sanitizer build runs at exit comes first, with Qt still
-  // reachable from this object.
-  if (exitStatus_) {
+  // On Wayland nothing is destroyed once the message loop has ended: the
+  // forms' windows would race Qt's Wayland event threads (see
+  // platform/wayland_closes.h), and Qt 6.4's teardown of its Wayland
+  // connection waits for an event thread that may be waiting in
+  // wl_display_read_events with nothing to wake it. The program keeps
+  // nothing, so the process ends here, its output flushed, with the loop's
+  // status; the leak check that the sanitizer build runs at exit comes
+  // first, with the forms and Qt still reachable from this object.
+  if (exitStatus_ && OnWayland()) {
     std::fflush(nullptr);
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_do_leak_check();
 #endif
     std::_Exit(*exitStatus_);
+  }
+  forms_.clear();
+  if (!app_ || !OnWayland()) {
+    return;
   }
   // The loop did not end (an exception is on its way out): Qt and its
   // command line stay, still reachable, for whatever ends the process.
@@ -251,6 +255,10 @@ int TApplication::Run() {
     return 0;
   }
   forms_.front()->Show();
+  std::optional<TWaylandCloses> closes;
+  if (OnWayland()) {
+    closes.emplace(*forms_.front()->Window());
+  }
   exitStatus_ = app_->exec();
   return *exitStatus_;
 }

@@ -34,8 +34,8 @@ public:
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
   // Destroys the forms, then Qt. On Wayland, once Run has returned, it ends
-  // the process with Run's status instead (see the source): it does not
-  // return.
+  // the process with Run's status instead, destroying nothing (see the
+  // source): it does not return.
   ~TApplication();
 
   // The id of the program's desktop entry (its file name without
@@ -62,8 +62,9 @@ public:
   }
 
   // Shows the main form and runs the message loop until its window is closed
-  // (the last window of the program); returns 0. Without a form it returns 0
-  // at once.
+  // (the last window of the program); returns 0. On Wayland the window is
+  // still up then, and the menus' windows are kept while hidden (see
+  // platform/wayland_closes.h). Without a form it returns 0 at once.
   int Run();
 
 private:
