@@ -49,11 +49,14 @@ protected:
 TEST_F(HeldUpFrameCallbacks, MenusAndTheWindowCloseQuietly) {
   // Each choice closes the submenu just after its line was drawn under the
   // pointer; the second opens it again.
+  // Each step waits until the screen has caught up with the held-up
+  // repaints, so that the next one starts from what it expects.
   Session->ChooseKind(TKind::Bacteria);
   Session->ClickCell(3, 4);
+  ASSERT_TRUE(Session->ShowsField(FieldWith({{3, 4, 'B'}}), "bacterium"));
   Session->ChooseKind(TKind::Viruses);
   Session->ClickCell(20, 9);
-  ASSERT_TRUE(Session->ShowsField(FieldWith({{3, 4, 'B'}, {20, 9, 'V'}}), "chosen"));
+  ASSERT_TRUE(Session->ShowsField(FieldWith({{3, 4, 'B'}, {20, 9, 'V'}}), "virus"));
   ASSERT_EQ(Session->Close(), "");
   const auto status = Session->Program().WaitForExit(ShowTimeout);
   ASSERT_TRUE(status) << "the program is still running; screenshot: "
