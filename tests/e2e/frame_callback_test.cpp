@@ -48,9 +48,9 @@ protected:
 
 TEST_F(HeldUpFrameCallbacks, MenusAndTheWindowCloseQuietly) {
   // Each choice closes the submenu just after its line was drawn under the
-  // pointer; the second opens it again.
-  // Each step waits until the screen has caught up with the held-up
-  // repaints, so that the next one starts from what it expects.
+  // pointer, the second after opening it again. Each step waits until the
+  // screen has caught up with the held-up repaints, so that the next one
+  // starts from what it expects.
   Session->ChooseKind(TKind::Bacteria);
   Session->ClickCell(3, 4);
   ASSERT_TRUE(Session->ShowsField(FieldWith({{3, 4, 'B'}}), "bacterium"));
