@@ -55,8 +55,8 @@ void WaylandClosesTest::mainWindowEndsTheLoopStillShown() {
   QVERIFY(QTest::qWaitForWindowExposed(&main));
   const TWaylandCloses closes(main);
   QTimer::singleShot(0, &main, [&main] { main.close(); });
-  // Nothing else ends the loop if the close does not.
-  QTimer::singleShot(5000, [] { QCoreApplication::exit(7); });
+  // Nothing else ends the loop if the close does not; gone with `main`.
+  QTimer::singleShot(5000, &main, [] { QCoreApplication::exit(7); });
   QCOMPARE(QCoreApplication::exec(), 0);
   QVERIFY(main.isVisible());
   QVERIFY(HasPlatformWindow(main));
