@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include "platform/lazy_icon_style.h"
+#include "platform/reposted_alt_press.h"
 #include "platform/wayland_closes.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -255,6 +256,7 @@ int TApplication::Run() {
     return 0;
   }
   forms_.front()->Show();
+  const TRepostedAltPress altPresses;
   std::optional<TWaylandCloses> closes;
   if (OnWayland()) {
     closes.emplace(*forms_.front()->Window());

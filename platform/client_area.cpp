@@ -6,12 +6,16 @@
 #include <cmath>
 #include <utility>
 
+#include <QAccessible>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QTimer>
 #include <QTransform>
 
+#include "platform/announcement.h"
 #include "platform/canvas.h"
 #include "platform/repaint_request.h"
 
@@ -27,6 +31,64 @@ constexpr int BandRows = 64;
 TClientArea::TClientArea(TCanvas& canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {
   // Every pixel is painted, background first.
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // Focus by the keyboard and when the window is activated: it is the
+  // window's only focusable widget, so the window always has a focus for
+  // the menu bar's Alt to leave and Escape to come back to. A click
+  // leaves the focus where it is.
+  setFocusPolicy(Qt::TabFocus);
+}
+
+TClientArea::~TClientArea() = default;
+
+void TClientArea::TUnregister::operator()(TAnnouncement* announcement) const {
+  QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(announcement));
+}
+
+void TClientArea::Announce(const QString& line) {
+  if (!QAccessible::isActive()) {
+    return;
+  }
+  if (!announcement_) {
+    announcement_.reset(new TAnnouncement(*this));
+    QAccessible::registerAccessibleInterface(announcement_.get());
+  }
+  pendingLine_ = line;
+  if (!std::exchange(linePending_, true)) {
+    QTimer::singleShot(0, this, [this] {
+      linePending_ = false;
+      announcement_->Say(pendingLine_);
+    });
+  }
+}
+
+void TClientArea::keyPressEvent(QKeyEvent* event) {
+  if (OnKeyPress && OnKeyPress(*event)) {
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+// Qt's own handlers would repaint the whole client area, which looks the
+// same with the focus as without.
+void TClientArea::focusInEvent(QFocusEvent*) {
+  // Qt tells assistive technology that the client area has the focus only
+  // after this handler; what the owner tells of the focus must come later
+  // still, or Qt's word is the last.
+  if (!std::exchange(focusInPending_, true)) {
+    QTimer::singleShot(0, this, [this] {
+      focusInPending_ = false;
+      if (hasFocus() && OnFocusChange) {
+        OnFocusChange(true);
+      }
+    });
+  }
+}
+
+void TClientArea::focusOutEvent(QFocusEvent*) {
+  if (OnFocusChange) {
+    OnFocusChange(false);
+  }
 }
 
 void TClientArea::RequestRepaint() {

@@ -1,14 +1,18 @@
 // A form's client area: the widget that shows the form's kept picture on
-// its background colour and repaints what the handlers changed.
+// its background colour, repaints what the handlers changed, and holds the
+// window's keyboard focus.
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QWidget>
 
 #include "platform/color.h"
 
 class QAccessibleInterface;
+class QKeyEvent;
+class TAnnouncement;
 class TCanvas;
 
 class TClientArea final : public QWidget {
@@ -16,6 +20,7 @@ public:
   // Shows `canvas` and takes its changes; the canvas outlives the client
   // area.
   TClientArea(TCanvas& canvas, QWidget* parent);
+  ~TClientArea() override;
 
   // What shows where the picture does not reach (a maximized window).
   void SetBackground(TColor colour) { background_ = colour; }
@@ -36,12 +41,40 @@ public:
   // registered interface every time, or nullptr for none.
   std::function<QAccessibleInterface*()> AccessibleChild;
 
+  // A key pressed while the client area has the focus; true when it was
+  // taken.
+  std::function<bool(const QKeyEvent&)> OnKeyPress;
+  // The client area gained (true) or lost the keyboard focus; a gain is
+  // told once the event loop is back, after Qt has told assistive
+  // technology of it.
+  std::function<void(bool)> OnFocusChange;
+
+  // The client area's spoken line, the last of its accessible children;
+  // nullptr until the first is said.
+  TAnnouncement* Announcement() const { return announcement_.get(); }
+  // Says `line` to a screen reader (see TAnnouncement) once the handler
+  // that asks and what follows from it are done, a menu giving the focus
+  // back among them; of lines asked for meanwhile, the last. Nothing
+  // without a screen reader.
+  void Announce(const QString& line);
+
 protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
 private:
+  struct TUnregister {
+    void operator()(TAnnouncement* announcement) const;
+  };
+
   TCanvas& canvas_;
+  std::unique_ptr<TAnnouncement, TUnregister> announcement_;
+  QString pendingLine_;
+  bool linePending_ = false;
+  bool focusInPending_ = false;
   TColor background_ = clWhite;
   bool repaintRequested_ = false;
 };

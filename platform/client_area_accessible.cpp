@@ -1,6 +1,7 @@
 // The client area's accessible interface: Qt's for a widget, one child more.
 #include "platform/client_area_accessible.h"
 
+#include "platform/announcement.h"
 #include "platform/client_area.h"
 
 namespace {
@@ -20,7 +21,7 @@ TClientAreaAccessible::TClientAreaAccessible(TClientArea& client)
     : QAccessibleWidget(&client, QAccessible::Client), client_(client) {}
 
 int TClientAreaAccessible::childCount() const {
-  return QAccessibleWidget::childCount() + (Extra() ? 1 : 0);
+  return QAccessibleWidget::childCount() + AddedCount();
 }
 
 QAccessibleInterface* TClientAreaAccessible::child(int index) const {
@@ -28,14 +29,30 @@ QAccessibleInterface* TClientAreaAccessible::child(int index) const {
   if (index < widgets) {
     return QAccessibleWidget::child(index);
   }
-  return index == widgets ? Extra() : nullptr;
+  return Added(index - widgets);
 }
 
 int TClientAreaAccessible::indexOfChild(const QAccessibleInterface* child) const {
-  if (child && child == Extra()) {
-    return QAccessibleWidget::childCount();
+  if (child) {
+    const int widgets = QAccessibleWidget::childCount();
+    for (int added = 0; added < AddedCount(); ++added) {
+      if (Added(added) == child) {
+        return widgets + added;
+      }
+    }
   }
   return QAccessibleWidget::indexOfChild(child);
+}
+
+QAccessibleInterface* TClientAreaAccessible::focusChild() const {
+  if (client_.hasFocus()) {
+    if (QAccessibleInterface* extra = Extra()) {
+      if (QAccessibleInterface* focus = extra->focusChild()) {
+        return focus;
+      }
+    }
+  }
+  return QAccessibleWidget::focusChild();
 }
 
 QAccessibleInterface* TClientAreaAccessible::childAt(int x, int y) const {
@@ -48,6 +65,18 @@ QAccessibleInterface* TClientAreaAccessible::childAt(int x, int y) const {
 
 QAccessibleInterface* TClientAreaAccessible::Extra() const {
   return client_.AccessibleChild ? client_.AccessibleChild() : nullptr;
+}
+
+QAccessibleInterface* TClientAreaAccessible::Added(int index) const {
+  QAccessibleInterface* extra = Extra();
+  if (extra && index == 0) {
+    return extra;
+  }
+  return index == (extra ? 1 : 0) ? client_.Announcement() : nullptr;
+}
+
+int TClientAreaAccessible::AddedCount() const {
+  return (Extra() ? 1 : 0) + (client_.Announcement() ? 1 : 0);
 }
 
 void InstallClientAreaAccessibility() {

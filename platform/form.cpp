@@ -45,6 +45,15 @@ TForm::TForm()
   window_->setCentralWidget(client_);
   window_->layout()->setSizeConstraint(QLayout::SetFixedSize);
   client_->OnScreenMayHaveChanged = [this] { FollowDevicePixelRatio(); };
+  client_->OnKeyPress = [this](const QKeyEvent& key) { return OnKeyPress && OnKeyPress(key); };
+  client_->OnFocusChange = [this](bool focused) {
+    if (OnFocusChange) {
+      OnFocusChange(focused);
+    }
+  };
+  // The window's focus widget from the start, so that the first
+  // activation gives it the focus.
+  client_->setFocus();
   canvas_.OnChange = [client = client_] { client->RequestRepaint(); };
   window_->installEventFilter(new TWindowStateWatch(
       [this](Qt::WindowStates states) { FollowWindowState(states); }, client_));
@@ -101,6 +110,14 @@ void TForm::Show() {
 
 void TForm::SetAccessibleChild(std::function<QAccessibleInterface*()> child) {
   client_->AccessibleChild = std::move(child);
+}
+
+bool TForm::HasFocus() const {
+  return client_->hasFocus();
+}
+
+void TForm::Announce(const QString& line) {
+  client_->Announce(line);
 }
 
 QWidget* TForm::Window() const {

@@ -13,6 +13,7 @@
 #include "platform/color.h"
 
 class QAccessibleInterface;
+class QKeyEvent;
 class QMainWindow;
 class QWidget;
 class QWindow;
@@ -66,6 +67,19 @@ public:
   // call), or nullptr; an empty function takes the child away. The caller
   // keeps the interface valid while it is installed.
   void SetAccessibleChild(std::function<QAccessibleInterface*()> child);
+
+  // The client area holds the window's keyboard focus: it takes it when the
+  // window is activated and gets it back when a menu closes. A key pressed
+  // there; true when the handler took it.
+  std::function<bool(const QKeyEvent&)> OnKeyPress;
+  // The client area gained (true) or lost the keyboard focus. A gain is
+  // told once the event loop is back, after Qt has told assistive
+  // technology that the client area has the focus.
+  std::function<void(bool focused)> OnFocusChange;
+  bool HasFocus() const;
+  // Says `line` to a screen reader without moving its focus; nothing when
+  // none listens.
+  void Announce(const QString& line);
 
   void Show();
 

@@ -9,8 +9,9 @@
 #include <QPalette>
 
 #include "platform/form.h"
+#include "platform/label_accessible.h"
 
-TLabel::TLabel(TForm& owner) : widget_(new QLabel(owner.Client())) {
+TLabel::TLabel(TForm& owner) : widget_(new TLabelWidget(owner.Client())) {
   widget_->setTextFormat(Qt::PlainText);
   widget_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   widget_->setWordWrap(false);
@@ -55,9 +56,8 @@ void TLabel::SetAutoSize(bool on) {
 }
 
 void TLabel::SetLabelledBy(TLabel& label) {
-  // Qt's accessibility reads a label's buddy as the widget it labels; the
-  // text has no mnemonic, so the buddy brings no shortcut.
-  label.widget_->setBuddy(widget_);
+  widget_->LabelledBy = label.widget_;
+  label.widget_->Labels = widget_;
 }
 
 QLabel* TLabel::Widget() const {

@@ -6,6 +6,7 @@
 
 class QLabel;
 class TForm;
+class TLabelWidget;
 
 struct TFont {
   QString Name;
@@ -33,10 +34,10 @@ public:
   // empty caption gives width 0.
   void SetAutoSize(bool on);
   // `label` is what this label's text means, as "Name:" is for a value
-  // beside it: assistive technology reads this label as labelled by that one
-  // and that one as its label. This label keeps its own name while its
-  // caption is not empty; an empty one is named after that label (Qt's
-  // rule for a widget with a label).
+  // beside it: while this label's caption is not empty, assistive
+  // technology reads it as labelled by that one, and that one as its label.
+  // An empty one has no label and no name, so that a screen reader, which
+  // names an unnamed object after its label, does not read the label twice.
   void SetLabelledBy(TLabel& label);
 
   QLabel* Widget() const;
@@ -44,7 +45,7 @@ public:
 private:
   void Fit();
 
-  QPointer<QLabel> widget_;
+  QPointer<TLabelWidget> widget_;
   QString caption_;
   bool autoSize_ = true;
 };

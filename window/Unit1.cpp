@@ -25,6 +25,8 @@ TForm1::TForm1() {
   SetMenu(MainMenu1);
   OnClick = [this](std::int32_t x, std::int32_t y) { FormClick(x, y); };
   OnRedraw = [this] { FormRedraw(); };
+  OnKeyPress = [this](const QKeyEvent& key) { return FormKeyPress(key); };
+  OnFocusChange = [this](bool focused) { FieldAnnouncer.FocusChanged(focused); };
 
   N1.OnClick = [this] { N1Click(); };
   N2.OnClick = [this] { N2Click(); };
@@ -55,6 +57,10 @@ void TForm1::N1Click() {
 
 void TForm1::N2Click() {
   Timer1.SetEnabled(false);
+  // What the window shows of the game, for a listener: "Поколение: 12".
+  if (!Labelpok.Caption().isEmpty()) {
+    FieldAnnouncer.Say(Label1.Caption() + ' ' + Labelpok.Caption());
+  }
 }
 
 void TForm1::N3Click() {
@@ -97,8 +103,12 @@ void TForm1::FormClick(std::int32_t x, std::int32_t y) {
   }
   if (const auto cell = CellAtClientPoint(x, y)) {
     EditCell(World, Painter, cell->Col, cell->Row, EditMode);
-    FieldAnnouncer.CellsEdited();
+    FieldAnnouncer.CellClicked(*cell);
   }
+}
+
+bool TForm1::FormKeyPress(const QKeyEvent& key) {
+  return FieldAnnouncer.KeyPressed(key);
 }
 
 void TForm1::FormRedraw() {

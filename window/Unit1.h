@@ -14,6 +14,8 @@
 #include "platform/timer.h"
 #include "simulation/world.h"
 
+class QKeyEvent;
+
 class TForm1 final : public TForm {
 public:
   TForm1();
@@ -36,8 +38,8 @@ public:
 
   TWorld World;
   TFieldPainter Painter{Canvas(), World};
-  // The field's table for assistive technology, told when a handler has
-  // changed the world.
+  // The field for a screen reader: its table, the keyboard cursor, and what
+  // is said when a handler has changed the world.
   TFieldAnnouncer FieldAnnouncer{*this, World};
 
   // The kind a click places: ckEmpty until "Бактерии" or "Вирусы" is chosen.
@@ -60,6 +62,9 @@ public:
   void Timer1Timer();
   // A left click released at client point (x, y).
   void FormClick(std::int32_t x, std::int32_t y);
+  // A key pressed on the client area: the arrows and the like walk the
+  // field's keyboard cursor, which only a screen reader shows.
+  bool FormKeyPress(const QKeyEvent& key);
   // The window's picture was lost to a new screen resolution: the field, if
   // it was laid out, is drawn again as the world holds it.
   void FormRedraw();

@@ -6,10 +6,7 @@
 
 #include "field_geometry.h"
 
-namespace {
-
-// What a cell holds, as its name says it.
-QString KindName(std::int32_t kind) {
+QString CellName(std::int32_t kind) {
   switch (kind) {
   case ckBacterium:
     return QStringLiteral("Бактерия");
@@ -20,11 +17,15 @@ QString KindName(std::int32_t kind) {
   }
 }
 
-// Read only and never focused or selected; on the screen once the field is.
-QAccessible::State ShownState(bool shown) {
+namespace {
+
+// Read only, never selected, focusable; the table exists only while the
+// field is on the screen.
+QAccessible::State FieldState(bool focused) {
   QAccessible::State state;
   state.readOnly = true;
-  state.invisible = !shown;
+  state.focusable = true;
+  state.focused = focused;
   return state;
 }
 
@@ -39,8 +40,9 @@ std::optional<TCell> CellAtPoint(QPoint client) {
 
 } // namespace
 
-TFieldAccessible::TFieldAccessible(const TWorld& world, const QWidget& client, const bool& shown)
-    : world_(world), client_(client), shown_(shown) {}
+TFieldAccessible::TFieldAccessible(const TWorld& world, const QWidget& client,
+                                   const TFieldFocus& focus)
+    : world_(world), client_(client), focus_(focus) {}
 
 TFieldAccessible::~TFieldAccessible() {
   for (TFieldCellAccessible* cell : cells_) {
@@ -102,7 +104,11 @@ QRect TFieldAccessible::rect() const {
 }
 
 QAccessible::State TFieldAccessible::state() const {
-  return ShownState(shown_);
+  return FieldState(focus_.Focused);
+}
+
+QAccessibleInterface* TFieldAccessible::focusChild() const {
+  return focus_.Focused ? Cell(focus_.Cursor) : nullptr;
 }
 
 void* TFieldAccessible::interface_cast(QAccessible::InterfaceType type) {
@@ -125,12 +131,13 @@ QAccessibleInterface* TFieldCellAccessible::parent() const {
 }
 
 QString TFieldCellAccessible::text(QAccessible::Text t) const {
-  return t == QAccessible::Name ? KindName(table_.World().KindGrid(cell_.Col, cell_.Row))
+  return t == QAccessible::Name ? CellName(table_.World().KindGrid(cell_.Col, cell_.Row))
                                 : QString();
 }
 
 QAccessible::State TFieldCellAccessible::state() const {
-  return ShownState(table_.Shown());
+  const TFieldFocus& focus = table_.Focus();
+  return FieldState(focus.Focused && focus.Cursor == cell_);
 }
 
 void* TFieldCellAccessible::interface_cast(QAccessible::InterfaceType type) {

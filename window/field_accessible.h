@@ -1,8 +1,10 @@
 // The field as assistive technology reads it: a read-only table named
 // "Поле" of 25 rows and 32 columns, each cell named after what it holds
-// ("Пусто", "Бактерия", "Вирус") and lying where the cell is drawn. Neither
-// has a QObject; both live in Qt's accessibility cache, registered there by
-// the table, and go when the table is deleted.
+// ("Пусто", "Бактерия", "Вирус") and lying where the cell is drawn. The
+// table and its cells take the keyboard focus as a table's do: while the
+// client area has it, the table is focused and so is the cell under the
+// keyboard cursor. Neither has a QObject; both live in Qt's accessibility
+// cache, registered there by the table, and go when the table is deleted.
 #pragma once
 
 #include <array>
@@ -15,12 +17,22 @@
 class QWidget;
 class TFieldCellAccessible;
 
+// What a cell holding `kind` is called.
+QString CellName(std::int32_t kind);
+
+// Where the keyboard is on the field.
+struct TFieldFocus {
+  TCell Cursor{0, 0};
+  // The client area has the keyboard focus.
+  bool Focused = false;
+};
+
 class TFieldAccessible final : public QAccessibleInterface, public QAccessibleTableInterface {
 public:
-  // Reads kinds from `world` and whether the field is drawn from `shown` at
-  // every question; `client` is the widget the field is drawn on, whose
-  // accessible interface is the table's parent. All three outlive the table.
-  TFieldAccessible(const TWorld& world, const QWidget& client, const bool& shown);
+  // Reads kinds from `world` and the focus from `focus` at every question;
+  // `client` is the widget the field is drawn on, whose accessible
+  // interface is the table's parent. All three outlive the table.
+  TFieldAccessible(const TWorld& world, const QWidget& client, const TFieldFocus& focus);
   TFieldAccessible(const TFieldAccessible&) = delete;
   TFieldAccessible& operator=(const TFieldAccessible&) = delete;
   // Deletes the cells it made.
@@ -32,7 +44,7 @@ public:
   // The cell's logical square on the screen, in global coordinates.
   QRect CellRect(TCell cell) const;
   const TWorld& World() const { return world_; }
-  bool Shown() const { return shown_; }
+  const TFieldFocus& Focus() const { return focus_; }
 
   // QAccessibleInterface. The children are the cells, row by row.
   bool isValid() const override { return true; }
@@ -48,6 +60,8 @@ public:
   QRect rect() const override;
   QAccessible::Role role() const override { return QAccessible::Table; }
   QAccessible::State state() const override;
+  // The cursor's cell while the table is focused.
+  QAccessibleInterface* focusChild() const override;
   void* interface_cast(QAccessible::InterfaceType type) override;
 
   // QAccessibleTableInterface: no caption, no summary, no headers, nothing
@@ -78,7 +92,7 @@ public:
 private:
   const TWorld& world_;
   const QWidget& client_;
-  const bool& shown_;
+  const TFieldFocus& focus_;
   mutable std::array<TFieldCellAccessible*, CellCount> cells_{};
 };
 

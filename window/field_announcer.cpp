@@ -1,15 +1,16 @@
-// Telling the field's changes: cell names first, then the table.
+// Telling the field: the table's arrival, the cursor's focus, and the kind
+// under the cursor.
 #include "field_announcer.h"
 
 #include <algorithm>
 
 #include <QAccessible>
+#include <QKeyEvent>
 
-#include "field_accessible.h"
 #include "platform/form.h"
 
 TFieldAnnouncer::TFieldAnnouncer(TForm& form, const TWorld& world) : form_(form), world_(world) {
-  form_.SetAccessibleChild([this]() -> QAccessibleInterface* { return &Table(); });
+  form_.SetAccessibleChild([this] { return static_cast<QAccessibleInterface*>(Table()); });
 }
 
 TFieldAnnouncer::~TFieldAnnouncer() {
@@ -19,12 +20,15 @@ TFieldAnnouncer::~TFieldAnnouncer() {
   }
 }
 
-TFieldAccessible& TFieldAnnouncer::Table() {
+TFieldAccessible* TFieldAnnouncer::Table() {
+  if (!shown_) {
+    return nullptr;
+  }
   if (!table_) {
-    table_ = new TFieldAccessible(world_, *form_.Client(), shown_);
+    table_ = new TFieldAccessible(world_, *form_.Client(), focus_);
     QAccessible::registerAccessibleInterface(table_);
   }
-  return *table_;
+  return table_;
 }
 
 void TFieldAnnouncer::FieldLaidOut() {
@@ -32,55 +36,96 @@ void TFieldAnnouncer::FieldLaidOut() {
     return;
   }
   shown_ = true;
-  // Only someone who has seen the table needs to hear that it shows.
-  if (table_ && QAccessible::isActive()) {
-    QAccessibleEvent shown(table_, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
+  if (!QAccessible::isActive()) {
+    return;
+  }
+  // A new child: a screen reader reads its states afresh. One that showed
+  // a hidden table instead would keep the states it read before.
+  QAccessibleEvent created(Table(), QAccessible::ObjectCreated);
+  QAccessible::updateAccessibility(&created);
+  if (focus_.Focused) {
+    FocusCursor();
   }
 }
 
-void TFieldAnnouncer::CellsEdited() {
-  std::int32_t rows[2], cols[2];
-  TellCells(rows, cols);
+void TFieldAnnouncer::FocusChanged(bool focused) {
+  focus_.Focused = focused;
+  if (focused && shown_ && QAccessible::isActive()) {
+    FocusCursor();
+  }
+}
+
+bool TFieldAnnouncer::KeyPressed(const QKeyEvent& key) {
+  if (!shown_) {
+    return false;
+  }
+  TCell to = focus_.Cursor;
+  const bool control = key.modifiers() & Qt::ControlModifier;
+  switch (key.key()) {
+  case Qt::Key_Left:
+    to.Col = std::max(0, to.Col - 1);
+    break;
+  case Qt::Key_Right:
+    to.Col = std::min(ColCount - 1, to.Col + 1);
+    break;
+  case Qt::Key_Up:
+    to.Row = std::max(0, to.Row - 1);
+    break;
+  case Qt::Key_Down:
+    to.Row = std::min(RowCount - 1, to.Row + 1);
+    break;
+  case Qt::Key_Home:
+    to = control ? TCell{0, 0} : TCell{0, to.Row};
+    break;
+  case Qt::Key_End:
+    to = control ? TCell{ColCount - 1, RowCount - 1} : TCell{ColCount - 1, to.Row};
+    break;
+  case Qt::Key_PageUp:
+    to.Row = 0;
+    break;
+  case Qt::Key_PageDown:
+    to.Row = RowCount - 1;
+    break;
+  default:
+    return false;
+  }
+  if (to != focus_.Cursor) {
+    focus_.Cursor = to;
+    if (focus_.Focused && QAccessible::isActive()) {
+      FocusCursor();
+    }
+  }
+  return true;
+}
+
+void TFieldAnnouncer::CellClicked(TCell cell) {
+  if (cell != focus_.Cursor) {
+    focus_.Cursor = cell;
+    if (focus_.Focused && shown_ && QAccessible::isActive()) {
+      FocusCursor();
+    }
+    return;
+  }
+  FieldChanged();
 }
 
 void TFieldAnnouncer::FieldChanged() {
-  std::int32_t rows[2], cols[2];
-  if (!TellCells(rows, cols) || !QAccessible::isActive()) {
+  const std::int32_t kind = world_.KindGrid(focus_.Cursor.Col, focus_.Cursor.Row);
+  if (kind == toldKind_) {
     return;
   }
-  QAccessibleTableModelChangeEvent changed(&Table(), QAccessibleTableModelChangeEvent::DataChanged);
-  changed.setFirstRow(rows[0]);
-  changed.setLastRow(rows[1]);
-  changed.setFirstColumn(cols[0]);
-  changed.setLastColumn(cols[1]);
-  QAccessible::updateAccessibility(&changed);
+  if (focus_.Focused && shown_ && QAccessible::isActive()) {
+    toldKind_ = kind;
+    form_.Announce(CellName(kind));
+  }
 }
 
-bool TFieldAnnouncer::TellCells(std::int32_t (&rows)[2], std::int32_t (&cols)[2]) {
-  const bool active = QAccessible::isActive();
-  bool any = false;
-  for (std::int32_t col = 0; col < ColCount; ++col) {
-    for (std::int32_t row = 0; row < RowCount; ++row) {
-      const auto index = static_cast<std::size_t>(CellIndex(col, row));
-      const std::int32_t kind = world_.KindGrid(col, row);
-      if (told_[index] == kind) {
-        continue;
-      }
-      told_[index] = kind;
-      if (!any) {
-        rows[0] = rows[1] = row;
-        cols[0] = cols[1] = col;
-        any = true;
-      }
-      rows[0] = std::min(rows[0], row);
-      rows[1] = std::max(rows[1], row);
-      cols[1] = col;
-      if (active) {
-        QAccessibleEvent renamed(Table().Cell({col, row}), QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&renamed);
-      }
-    }
-  }
-  return any;
+void TFieldAnnouncer::Say(const QString& line) {
+  form_.Announce(line);
+}
+
+void TFieldAnnouncer::FocusCursor() {
+  toldKind_ = world_.KindGrid(focus_.Cursor.Col, focus_.Cursor.Row);
+  QAccessibleEvent focus(Table()->Cell(focus_.Cursor), QAccessible::Focus);
+  QAccessible::updateAccessibility(&focus);
 }

@@ -1,19 +1,21 @@
-// What the field tells assistive technology, and when: the table of the
-// field under the form's client area, made the first time assistive
-// technology looks for it, and once a handler is done, an event for every
-// cell whose kind differs from what was last told, and one for the table
-// after a generation or a reset. With no assistive technology active
-// nothing is made and nothing is sent, and nothing is allocated either way
-// once the cells are made.
+// What the field tells a screen reader, and when. The field's table joins
+// the client area's accessible children when the field is first laid out,
+// as a new object whose states nobody has read before. The keyboard cursor
+// walks the cells with the arrow keys, and a click brings it to the cell
+// clicked; while the client area has the focus, the cursor's cell holds it.
+// When a handler changes the kind under the cursor, the new kind is said
+// (once per handler, so a running game says at most two a second). Events
+// a screen reader drops (a cell's name change, a table's model change) are
+// not sent. With no assistive technology active nothing is made or sent.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
+#include "field_accessible.h"
 #include "simulation/world.h"
 
-class QAccessibleInterface;
-class TFieldAccessible;
+class QKeyEvent;
+class QString;
 class TForm;
 
 class TFieldAnnouncer final {
@@ -26,26 +28,37 @@ public:
   // Takes the table from the form and deletes it with its cells.
   ~TFieldAnnouncer();
 
-  // The field is laid out: it is on the screen from now on.
+  // The field is laid out: the table is there from now on.
   void FieldLaidOut();
-  // A click's edit is done: the cells it changed are told.
-  void CellsEdited();
-  // A generation or a reset is done: the cells it changed are told, then
-  // the table, once, over the rows and columns they span.
+  // The client area gained or lost the keyboard focus.
+  void FocusChanged(bool focused);
+  // A key pressed on the client area: the arrows move the cursor by a cell,
+  // Home and End to the ends of its row, Page Up and Page Down to the ends
+  // of its column, Ctrl+Home and Ctrl+End to the first and the last cell.
+  // True when the key was one of those and the field is laid out.
+  bool KeyPressed(const QKeyEvent& key);
+  // A click on `cell` is done: the cursor is there now.
+  void CellClicked(TCell cell);
+  // A generation or a reset is done: the cursor's cell is told if its kind
+  // changed.
   void FieldChanged();
+  // Says `line` to the screen reader, after what the handler's menu does.
+  void Say(const QString& line);
 
-  // The field's table, made and registered on the first call.
-  TFieldAccessible& Table();
+  const TFieldFocus& Focus() const { return focus_; }
+  // The field's table once the field is laid out; made and registered on
+  // the first call.
+  TFieldAccessible* Table();
 
 private:
-  // Tells every cell whose kind differs from the one told last; true when
-  // there was one. `rows` and `cols` get the span of those cells.
-  bool TellCells(std::int32_t (&rows)[2], std::int32_t (&cols)[2]);
+  // The cursor's cell takes the focus, and its kind is said with it.
+  void FocusCursor();
 
   TForm& form_;
   const TWorld& world_;
   bool shown_ = false;
+  TFieldFocus focus_;
+  // The kind under the cursor as last told.
+  std::int32_t toldKind_ = ckEmpty;
   TFieldAccessible* table_ = nullptr; // registered in Qt's cache; deleted here
-  // Each cell's kind as last told (or as it was when nobody listened).
-  std::array<std::int32_t, CellCount> told_{};
 };

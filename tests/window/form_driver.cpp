@@ -1,6 +1,9 @@
 // Command words for driving the main window.
 #include "form_driver.h"
 
+#include <map>
+#include <utility>
+
 #include <QAction>
 #include <QMenu>
 #include <QStringList>
@@ -59,6 +62,26 @@ bool Run(TForm1& form, const QString& command) {
   } else if (verb == "double") {
     // Press, release, and a second press that Qt reports as a double click.
     QTest::mouseDClick(window, Qt::LeftButton, {}, at(point(1)));
+  } else if (verb == "key") {
+    // Keys reach the window as the window system's do, and go to its focus.
+    static const std::map<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> keys{
+        {"Left", {Qt::Key_Left, {}}},
+        {"Right", {Qt::Key_Right, {}}},
+        {"Up", {Qt::Key_Up, {}}},
+        {"Down", {Qt::Key_Down, {}}},
+        {"Home", {Qt::Key_Home, {}}},
+        {"End", {Qt::Key_End, {}}},
+        {"PageUp", {Qt::Key_PageUp, {}}},
+        {"PageDown", {Qt::Key_PageDown, {}}},
+        {"ctrl+Home", {Qt::Key_Home, Qt::ControlModifier}},
+        {"ctrl+End", {Qt::Key_End, Qt::ControlModifier}},
+        {"Escape", {Qt::Key_Escape, {}}},
+        {"a", {Qt::Key_A, {}}}};
+    const auto key = keys.find(words.value(1));
+    if (key == keys.end()) {
+      return false;
+    }
+    QTest::keyClick(window, key->second.first, key->second.second);
   } else if (verb == "drag") {
     QTest::mousePress(window, Qt::LeftButton, {}, at(point(1)));
     QTest::mouseRelease(window, Qt::LeftButton, {}, at(point(3)));

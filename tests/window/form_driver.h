@@ -9,6 +9,9 @@
 //   double X Y           a real double click at (X, Y): press, release,
 //                        a press reported as a double click, release
 //   drag X1 Y1 X2 Y2     left press at (X1, Y1), release at (X2, Y2)
+//   key K                a key pressed and released on the window: Left,
+//                        Right, Up, Down, Home, End, PageUp, PageDown,
+//                        ctrl+Home, ctrl+End, Escape, a
 #pragma once
 
 #include <memory>

@@ -1,0 +1,20 @@
+// How assistive technology reads a form's labels: each by its text, as Qt
+// reads any label, and a label whose text says what another one's means
+// ("Поколение:" for the number) tied to it, as its label, only while that
+// one has text. An empty label then has neither a name nor a label, and a
+// screen reader, which names an unnamed object after its label, does not
+// read the label twice.
+#pragma once
+
+#include <QLabel>
+#include <QPointer>
+
+class TLabelWidget final : public QLabel {
+public:
+  explicit TLabelWidget(QWidget* parent);
+
+  // The label that says what this one's text means, and the label whose
+  // meaning this one says; nullptr for none.
+  QPointer<TLabelWidget> LabelledBy;
+  QPointer<TLabelWidget> Labels;
+};
