@@ -116,12 +116,27 @@ TEnvironment TAccessibilityBus::ClientEnvironment() const {
                            "AT_SPI_BUS_ADDRESS=", "XDG_RUNTIME_DIR=" + runtimeDir_});
 }
 
-TEnvironment TAccessibilityBus::ProgramEnvironment() const {
+TEnvironment TAccessibilityBus::ProgramEnvironment(bool forced) const {
   // Qt 6.4 registers its application only when it found the accessibility
   // bus through the session bus; an AT_SPI_BUS_ADDRESS given outright turns
   // accessibility on but registers nothing, so none is given.
-  return {"DBUS_SESSION_BUS_ADDRESS=" + address_,
-          "AT_SPI_BUS_ADDRESS=", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"};
+  TEnvironment environment{"DBUS_SESSION_BUS_ADDRESS=" + address_, "AT_SPI_BUS_ADDRESS="};
+  if (forced) {
+    environment.push_back("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1");
+  }
+  return environment;
+}
+
+void TAccessibilityBus::StartServicesOn(const std::string& displayEntry) const {
+  const std::string display = displayEntry.substr(displayEntry.find('=') + 1);
+  const TCommandResult reply = RunCommand(
+      {"dbus-send", "--bus=" + accessibilityAddress_, "--print-reply",
+       "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+       "org.freedesktop.DBus.UpdateActivationEnvironment", "dict:string:string:DISPLAY," + display},
+      ClientEnvironment(), 10s);
+  if (!reply.Succeeded()) {
+    throw std::runtime_error("the accessibility bus took no display: " + reply.Err);
+  }
 }
 
 TCommandResult TAccessibilityBus::Read(const std::vector<std::string>& arguments,

@@ -25,9 +25,17 @@ public:
   // the runtime directory.
   ~TAccessibilityBus();
 
-  // What the program needs to talk to this bus, with accessibility on
-  // whether or not a screen reader has asked for it.
-  TEnvironment ProgramEnvironment() const;
+  // What the program needs to talk to this bus: with `forced`,
+  // accessibility on whether or not a screen reader has asked for it;
+  // without, no variable of Qt's, as a desktop session starts it.
+  TEnvironment ProgramEnvironment(bool forced = true) const;
+  // What another client of the bus needs (the reader, a screen reader).
+  TEnvironment ClientEnvironment() const;
+  // The services that the accessibility bus starts from now on (the
+  // registry, which makes the mouse events a screen reader asks for) get
+  // the display of `displayEntry` ("DISPLAY=:N"). Throws std::runtime_error
+  // when the bus refuses.
+  void StartServicesOn(const std::string& displayEntry) const;
 
   // Runs the reader with `arguments` to its end.
   TCommandResult Read(const std::vector<std::string>& arguments,
@@ -38,8 +46,6 @@ public:
                                         const std::string& errPath) const;
 
 private:
-  TEnvironment ClientEnvironment() const;
-
   // Short, under /tmp: the accessibility bus's socket lies in it, and a
   // socket's path is limited to about 100 bytes.
   std::string runtimeDir_;

@@ -1,13 +1,15 @@
 // The field as a screen reader reads it on a real AT-SPI bus, on either
-// display kind: the table "Поле" with a cell per square, hidden until the
+// display kind: the table "Поле" with a cell per square, there once the
 // field is first laid out; each cell named after what the screen shows in
-// it, after clicks and after generations; a name change told for every cell
-// a generation changes; and the generation number labelled by
+// it, after clicks and after generations; the cell under the keyboard
+// cursor said each time a generation changes it, the number said at a
+// pause, and no name change sent; and the generation number labelled by
 // "Поколение:".
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
+#include <sys/wait.h>
 #include <thread>
 
 #include "accessibility_bus.h"
@@ -187,47 +189,23 @@ std::optional<TPicture> PauseAndRead(TProgramSession& session) {
   return std::nullopt;
 }
 
-struct TNameEvent {
-  int Row, Column;
-  std::string Name;
-};
-
-std::vector<TNameEvent> NameEvents(const std::string& path, bool& ready) {
+// What the listener heard: each line's words.
+std::vector<std::vector<std::string>> Heard(const std::string& path, bool& ready) {
   std::ifstream in(path);
-  std::vector<TNameEvent> events;
+  std::vector<std::vector<std::string>> heard;
   ready = false;
   for (std::string line; std::getline(in, line);) {
+    if (in.eof()) {
+      break; // still being written
+    }
     const auto f = Fields(line);
     if (f[0] == "ready") {
       ready = true;
-    } else if (f[0] == "name" && f.size() == 4 && !in.eof()) {
-      events.push_back({std::stoi(f[1]), std::stoi(f[2]), f[3]});
+    } else {
+      heard.push_back(f);
     }
   }
-  return events;
-}
-
-// The pictures the events pass through, from `layout` on: how many of the
-// generations 1..`last` they reach in turn (a generation that changes
-// nothing is reached with the one before), and the picture they end at.
-int GenerationsReached(const TPicture& layout, const std::vector<TNameEvent>& events, int last,
-                       TPicture& end) {
-  std::vector<TPicture> generations;
-  for (int g = 0; g <= last; ++g) {
-    generations.push_back(Replayed(layout, g));
-  }
-  int reached = 0;
-  const auto advance = [&] {
-    while (reached < last && end == generations[reached + 1]) {
-      ++reached;
-    }
-  };
-  end = layout;
-  for (const TNameEvent& event : events) {
-    end.at(event.Row).at(event.Column) = LetterOfName(event.Name);
-    advance();
-  }
-  return reached;
+  return heard;
 }
 
 class AccessibleField : public DisplayTest {
@@ -259,23 +237,29 @@ protected:
   std::unique_ptr<TAccessibilityBus> Bus;
 };
 
-TEST_P(AccessibleField, TableShowsOnceLaidOutWithEveryCellAsClicked) {
-  std::string why;
-  const auto before = ReadUntil(
-      *Bus, false, [](const auto&) { return true; }, why);
-  ASSERT_TRUE(before) << "the reader found no table: " << why;
-  EXPECT_EQ(before->Path, "frame>filler>table");
-  EXPECT_EQ(before->Role, "table");
-  EXPECT_EQ(before->Name, "Поле");
-  EXPECT_EQ(before->Rows, Rows);
-  EXPECT_EQ(before->Columns, Columns);
-  EXPECT_FALSE(before->Showing) << "before the field is laid out";
+TEST_P(AccessibleField, TableArrivesOnceLaidOutWithEveryCellAsClicked) {
+  // Before the field is laid out the window holds no table.
+  TCommandResult read;
+  const bool noTable = PollUntil(
+      [&] {
+        read = Bus->Read({"tree"}, ReadTimeout);
+        return WIFEXITED(read.Status) && WEXITSTATUS(read.Status) == 3;
+      },
+      StateTimeout);
+  ASSERT_TRUE(noTable) << "the reader said " << DescribeStatus(read.Status) << ": " << read.Err
+                       << read.Out;
 
   TPicture layout;
   ASSERT_TRUE(LayOut(*Session, layout));
+  std::string why;
   const auto after = ReadUntil(
       *Bus, true, [](const TAccessibleField& f) { return f.Showing; }, why);
-  ASSERT_TRUE(after) << why;
+  ASSERT_TRUE(after) << "the reader found no table: " << why;
+  EXPECT_EQ(after->Path, "frame>filler>table");
+  EXPECT_EQ(after->Role, "table");
+  EXPECT_EQ(after->Name, "Поле");
+  EXPECT_EQ(after->Rows, Rows);
+  EXPECT_EQ(after->Columns, Columns);
   ASSERT_TRUE(after->Showing) << "the table does not show once the field is laid out";
   const TPoint origin = ClientOrigin(*after);
   if (GetParam() == TDisplay::X11) {
@@ -290,7 +274,7 @@ TEST_P(AccessibleField, TableShowsOnceLaidOutWithEveryCellAsClicked) {
                                       << Describe(layout);
 }
 
-TEST_P(AccessibleField, GenerationsAreToldAndTheCellsMatchTheScreen) {
+TEST_P(AccessibleField, GenerationsAreSaidAtTheCursorAndTheCellsMatchTheScreen) {
   TPicture layout;
   ASSERT_TRUE(LayOut(*Session, layout));
   std::string why;
@@ -298,16 +282,23 @@ TEST_P(AccessibleField, GenerationsAreToldAndTheCellsMatchTheScreen) {
       *Bus, false, [](const TAccessibleField& f) { return f.Showing; }, why))
       << why;
 
-  const std::string eventsPath = Session->ArtifactDir() + "/name-events.txt";
+  const std::string eventsPath = Session->ArtifactDir() + "/events.txt";
   const auto listener =
-      Bus->StartReader({"listen"}, eventsPath, Session->ArtifactDir() + "/name-events.err");
+      Bus->StartReader({"listen"}, eventsPath, Session->ArtifactDir() + "/events.err");
   bool ready = false;
   const auto deadline = std::chrono::steady_clock::now() + StateTimeout;
-  while (NameEvents(eventsPath, ready), !ready) {
+  while (Heard(eventsPath, ready), !ready) {
     ASSERT_TRUE(listener->Running()) << "the listener ended; see " << eventsPath << ".err";
     ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the listener never got ready";
     std::this_thread::sleep_for(100ms);
   }
+  // The keyboard focus, which weston gives the window and an X server
+  // without a window manager does not: the keyboard cursor is on the last
+  // cell clicked, a virus.
+  if (GetParam() == TDisplay::X11) {
+    Session->Xdo().Focus(Session->Window());
+  }
+  const TCellMark cursor = Viruses.back();
 
   Session->ClickMenu(TMenu::StartGame);
   ASSERT_TRUE(Session->WaitUntil(
@@ -323,25 +314,35 @@ TEST_P(AccessibleField, GenerationsAreToldAndTheCellsMatchTheScreen) {
   ASSERT_TRUE(number) << "screenshot: " << Session->Keep("paused");
   ASSERT_EQ(*shown, Replayed(layout, *number)) << "screenshot: " << Session->Keep("paused");
 
-  // The events of the last generation may still be on their way.
-  TPicture told;
-  int reached = 0;
-  std::vector<TNameEvent> events;
-  const auto toldBy = std::chrono::steady_clock::now() + StateTimeout;
-  do {
-    events = NameEvents(eventsPath, ready);
-    reached = GenerationsReached(layout, events, *number, told);
-    if (reached == *number && told == *shown) {
-      break;
+  // Said: the cursor's cell each time a generation changed it, then the
+  // number at the pause; no cell's name change is sent.
+  std::vector<std::string> expected;
+  for (int generation = 1; generation <= *number; ++generation) {
+    const char before = Replayed(layout, generation - 1).at(cursor.Row).at(cursor.Col);
+    const char now = Replayed(layout, generation).at(cursor.Row).at(cursor.Col);
+    if (now != before) {
+      expected.push_back(now == 'B' ? "Бактерия" : now == 'V' ? "Вирус" : "Пусто");
     }
-    std::this_thread::sleep_for(200ms);
-  } while (std::chrono::steady_clock::now() < toldBy);
+  }
+  expected.push_back("Поколение: " + std::to_string(*number));
+  std::vector<std::string> said;
+  int names = 0;
+  PollUntil(
+      [&] {
+        said.clear();
+        names = 0;
+        for (const auto& fields : Heard(eventsPath, ready)) {
+          if (fields[0] == "said" && fields.size() == 2) {
+            said.push_back(fields[1]);
+          }
+          names += fields[0] == "name";
+        }
+        return !said.empty() && said.back() == expected.back();
+      },
+      StateTimeout);
   listener->Stop();
-  EXPECT_EQ(reached, *number) << events.size() << " name changes told generations 1 to " << reached
-                              << " in turn, of " << *number << "; see " << eventsPath;
-  EXPECT_EQ(told, *shown) << "the name changes end at\n"
-                          << Describe(told) << "but the screen shows\n"
-                          << Describe(*shown);
+  EXPECT_EQ(said, expected) << "see " << eventsPath;
+  EXPECT_EQ(names, 0) << "name changes sent; see " << eventsPath;
 
   const auto read = ReadUntil(
       *Bus, true, [](const auto&) { return true; }, why);

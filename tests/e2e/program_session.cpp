@@ -82,7 +82,7 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
                                  return entry.rfind("WAYLAND_DEBUG=", 0) == 0 &&
                                         entry != "WAYLAND_DEBUG=";
                                })),
-      scale_(options.Scale),
+      acceptedStderr_(options.AcceptedStderr), scale_(options.Scale),
       server_(std::make_unique<TXServer>(
           (std::filesystem::create_directories(artifactDir_), artifactDir_ + "/xvfb.log"),
           ScaledScreen(scale_))),
@@ -116,6 +116,10 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
     if (!up || !windowManager_->Running()) {
       throw std::runtime_error("openbox did not start; see " + wm.StderrPath);
     }
+  }
+
+  if (options.BeforeProgram) {
+    options.BeforeProgram(*server_, artifactDir_);
   }
 
   TSpawnOptions program;
@@ -206,7 +210,9 @@ void TProgramSession::CheckProgramEnd() {
                     [&](const char* mark) { return line.find(mark) != std::string::npos; });
     if (sanitizer && report.empty()) {
       report = line;
-    } else if (!sanitizer && unexpected.empty() && !(protocolLog_ && IsProtocolLogLine(line))) {
+    } else if (!sanitizer && unexpected.empty() && !(protocolLog_ && IsProtocolLogLine(line)) &&
+               std::none_of(acceptedStderr_.begin(), acceptedStderr_.end(),
+                            [&](const std::string& start) { return line.rfind(start, 0) == 0; })) {
       unexpected = line;
     }
   }

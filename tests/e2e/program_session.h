@@ -49,6 +49,11 @@ struct TSessionOptions {
   TDisplay Display = TDisplay::X11;
   // More of the program's environment, e.g. "WAYLAND_DEBUG=1".
   TEnvironment ProgramEnvironment = {};
+  // Lines the program may write on its standard error, by their start.
+  std::vector<std::string> AcceptedStderr = {};
+  // Runs once the X server (and the window manager) are up, before the
+  // program starts: to start what must be there first, a screen reader.
+  std::function<void(const TXServer&, const std::string& artifactDir)> BeforeProgram = {};
 };
 
 using namespace std::chrono_literals;
@@ -165,6 +170,7 @@ private:
   // The environment sets WAYLAND_DEBUG: the protocol log on the program's
   // standard error is expected.
   bool protocolLog_ = false;
+  std::vector<std::string> acceptedStderr_;
   TScale scale_;
   std::unique_ptr<TXServer> server_;
   std::unique_ptr<TXdo> xdo_;

@@ -13,13 +13,17 @@ by tabs (no name the program gives holds a tab):
             (with --cells; every cell, row by row, as the table hands it out)
     label   name  labelled-by(names, joined by '|')  label-for(same)
             (every label beside the table)
-  Exits with 2 and says why on stderr while there is no frame "Form1" with a
-  table "Поле" yet.
+  Exits with 2 and says why on stderr while there is no frame "Form1", with
+  3 while the frame has no table "Поле".
 
   read_accessible_field.py listen
     ready   once the listener is registered and the program has heard of it
     name    row  column  name    for every name change of a table cell, as
-            the event tells it, in the order the events came
+            the event tells it
+    focus   row  column  name    for every table cell that takes the focus
+    said    text                 for every notification shown: a line the
+            program says
+  in the order the events came.
 
 Extents are desktop (screen) coordinates.
 """
@@ -91,7 +95,7 @@ def tree(with_cells):
     found = find_table(frame, [role_name(frame)])
     if found is None:
         print("no table named " + TABLE_NAME + " under " + FRAME_NAME, file=sys.stderr)
-        sys.exit(2)
+        sys.exit(3)
     table, path = found
     emit("path", ">".join(path))
     grid = table.queryTable()
@@ -116,16 +120,31 @@ def listen():
         print("no frame named " + FRAME_NAME, file=sys.stderr)
         sys.exit(2)
 
-    def on_name_change(event):
-        cell = event.source
+    def place(cell):
         grid = cell.parent.queryTable()
         index = cell.getIndexInParent()
-        # Qt sends the cell itself as the event's data, not its new name:
-        # the name is asked of the cell.
-        emit("name", grid.getRowAtIndex(index), grid.getColumnAtIndex(index), cell.name)
+        return grid.getRowAtIndex(index), grid.getColumnAtIndex(index)
+
+    def on_name_change(event):
+        cell = event.source
+        if cell.getRole() == pyatspi.ROLE_TABLE_CELL:
+            # Qt sends the cell itself as the event's data, not its new
+            # name: the name is asked of the cell.
+            emit("name", *place(cell), cell.name)
+
+    def on_focus(event):
+        cell = event.source
+        if event.detail1 == 1 and cell.getRole() == pyatspi.ROLE_TABLE_CELL:
+            emit("focus", *place(cell), cell.name)
+
+    def on_showing(event):
+        if event.detail1 == 1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+            emit("said", event.source.name)
 
     pyatspi.Registry.registerEventListener(on_name_change,
                                            "object:property-change:accessible-name")
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
     # The registry tells the program of the new listener before it answers
     # the listener's next call to the registry, and the bus hands the
     # program that signal before any later call of ours: once a call to the

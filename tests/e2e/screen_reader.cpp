@@ -1,0 +1,182 @@
+// Starting speech-dispatcher and Orca, and reading what Orca says.
+#include "screen_reader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include "accessibility_bus.h"
+#include "x_server.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Generous for a loaded machine: Orca loads some hundred Python modules.
+constexpr auto StartTimeout = 60s;
+
+// The dummy output module "speaks" a recording of its own; ALSA's null
+// device takes it, so no sound card is needed.
+constexpr const char* SpeechConfig = R"(AudioOutputMethod "alsa"
+AudioALSADevice "null"
+AddModule "dummy" "sd_dummy" ""
+DefaultModule dummy
+)";
+
+// Loaded by Orca with the user's settings, after it opened its debug log:
+// the log written line by line from then on, so that each utterance can be
+// read as soon as Orca has it. Python buffers a file in blocks otherwise.
+constexpr const char* OrcaCustomizations = R"(import orca.debug as debug
+if debug.debugFile and debug.debugFile.line_buffering is False:
+    debug.debugFile.flush()
+    debug.debugFile = open(debug.debugFile.name, "a", buffering=1)
+)";
+
+// The text of an utterance line ("... - SPEECH OUTPUT: 'text'{...}" or
+// "'text' {...}"), or nothing for any other line.
+std::optional<std::string> Utterance(const std::string& line) {
+  static const std::string marker = "SPEECH OUTPUT: '";
+  const auto start = line.find(marker);
+  if (start == std::string::npos) {
+    return std::nullopt;
+  }
+  const auto first = start + marker.size();
+  const auto end = line.rfind('\'', line.rfind('{'));
+  if (end == std::string::npos || end < first) {
+    return std::nullopt;
+  }
+  return line.substr(first, end - first);
+}
+
+// `environment` with `extra`'s entries, each replacing one of its name.
+TEnvironment Replaced(TEnvironment environment, const TEnvironment& extra) {
+  for (const std::string& entry : extra) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    std::erase_if(environment, [&](const std::string& old) { return old.rfind(name, 0) == 0; });
+    environment.push_back(entry);
+  }
+  return environment;
+}
+
+} // namespace
+
+TScreenReader::TScreenReader(const TXServer& server, const TAccessibilityBus& bus,
+                             const std::string& logDir)
+    : debugLog_(logDir + "/orca-debug.log") {
+  const std::string home = logDir + "/orca-home";
+  std::filesystem::create_directories(home);
+  // Short, under /tmp: speech-dispatcher's socket lies in it, and a
+  // socket's path is limited to about 100 bytes.
+  char pattern[] = "/tmp/bv-orca-XXXXXX";
+  if (!mkdtemp(pattern)) {
+    throw std::runtime_error("cannot make a runtime directory under /tmp");
+  }
+  runtimeDir_ = pattern;
+  const std::string& runtime = runtimeDir_;
+  std::filesystem::create_directories(home + "/data/orca");
+  std::ofstream(home + "/data/orca/orca-customizations.py") << OrcaCustomizations;
+  const std::string speechConfig = home + "/speech-dispatcher";
+  std::filesystem::create_directories(speechConfig);
+  std::ofstream(speechConfig + "/speechd.conf") << SpeechConfig;
+  const std::string socket = runtime + "/speechd.sock";
+
+  // The server's display on the test's bus; the home's own settings, none
+  // of the machine's user's; GLib's settings in memory, as no dconf runs.
+  TEnvironment display;
+  for (const std::string& entry : server.ClientEnvironment()) {
+    if (entry.rfind("DISPLAY=", 0) == 0) {
+      display.push_back(entry);
+      bus.StartServicesOn(entry);
+    }
+  }
+  const TEnvironment environment = Replaced(
+      Replaced(bus.ClientEnvironment(), display),
+      {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/config", "XDG_DATA_HOME=" + home + "/data",
+       "XDG_CACHE_HOME=" + home + "/cache", "GSETTINGS_BACKEND=memory",
+       "SPEECHD_ADDRESS=unix_socket:" + socket});
+
+  TSpawnOptions speech;
+  speech.Environment = environment;
+  speech.StdoutPath = logDir + "/speech-dispatcher.out";
+  speech.StderrPath = logDir + "/speech-dispatcher.out";
+  speechServer_ = std::make_unique<TProcess>(
+      std::vector<std::string>{"speech-dispatcher", "--run-single", "--timeout", "0",
+                               "--config-dir", speechConfig, "--log-dir", logDir,
+                               "--communication-method", "unix_socket", "--socket-path", socket},
+      speech);
+  if (!PollUntil([&] { return std::filesystem::exists(socket) || !speechServer_->Running(); },
+                 StartTimeout) ||
+      !speechServer_->Running()) {
+    throw std::runtime_error("speech-dispatcher did not start; see " + logDir);
+  }
+
+  TSpawnOptions orca;
+  orca.Environment = environment;
+  orca.StdoutPath = logDir + "/orca.out";
+  orca.StderrPath = logDir + "/orca.out";
+  orca_ = std::make_unique<TProcess>(
+      std::vector<std::string>{"orca", "--replace", "--debug-file=" + debugLog_}, orca);
+  if (!WaitFor([](const std::string& said) { return said == "Screen reader on."; }, 0,
+               StartTimeout)) {
+    throw std::runtime_error("Orca did not come on; see " + debugLog_);
+  }
+}
+
+TScreenReader::~TScreenReader() {
+  orca_.reset();
+  speechServer_.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(runtimeDir_, ignored);
+}
+
+const std::vector<std::string>& TScreenReader::Spoken() {
+  ReadNewLines();
+  return spoken_;
+}
+
+std::optional<std::size_t>
+TScreenReader::WaitFor(const std::function<bool(const std::string&)>& heard, std::size_t from,
+                       std::chrono::milliseconds timeout) {
+  std::optional<std::size_t> found;
+  PollUntil(
+      [&] {
+        ReadNewLines();
+        for (std::size_t index = from; index < spoken_.size(); ++index) {
+          if (heard(spoken_[index])) {
+            found = index;
+            return true;
+          }
+        }
+        return false;
+      },
+      timeout);
+  return found;
+}
+
+std::string TScreenReader::SpokenSince(std::size_t from) {
+  ReadNewLines();
+  std::string joined;
+  for (std::size_t index = from; index < spoken_.size(); ++index) {
+    joined += (joined.empty() ? "" : " | ") + spoken_[index];
+  }
+  return joined;
+}
+
+void TScreenReader::ReadNewLines() {
+  std::ifstream in(debugLog_, std::ios::binary);
+  if (!in) {
+    return;
+  }
+  in.seekg(readTo_);
+  for (std::string line; std::getline(in, line);) {
+    if (in.eof()) {
+      break; // a line still being written
+    }
+    readTo_ = in.tellg();
+    if (const auto said = Utterance(line)) {
+      spoken_.push_back(*said);
+    }
+  }
+}

@@ -1,0 +1,187 @@
+// The program with Orca, as a blind user meets it: Orca runs first and the
+// program starts without any variable of Qt's. Keys pressed before the
+// field is laid out, flat review among them; then the first Alt opens the
+// menu bar and the arrows walk it; the field, laid out by keyboard, is
+// walked with the arrows and read by "where am I" and flat review; Orca's
+// own click on the reviewed cell edits it; a running game is heard at the
+// keyboard cursor, and the generation number when the game is paused.
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+#include <regex>
+
+#include "accessibility_bus.h"
+#include "number_reading.h"
+#include "program_session.h"
+#include "screen_reader.h"
+
+namespace {
+
+// What Orca says, as it says it with its default settings in English: an
+// independent copy of the program's names, kept here on purpose.
+const std::string Empty = "Пусто.";
+const std::string Bacterium = "notification Бактерия.";
+
+// Generous for the sanitizer build on a loaded machine: Orca's flat review
+// alone walks some 800 objects.
+constexpr auto SpeechTimeout = 30s;
+
+bool Contains(const std::string& said, const std::string& part) {
+  return said.find(part) != std::string::npos;
+}
+
+int Count(const std::string& said, const std::string& word) {
+  int count = 0;
+  for (auto at = said.find(word); at != std::string::npos; at = said.find(word, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+class ScreenReader : public ProgramTest {
+protected:
+  void SetUp() override {
+    Bus = std::make_unique<TAccessibilityBus>(CurrentArtifactDir() + "-bus");
+    ProgramTest::SetUp();
+  }
+  void TearDown() override {
+    ProgramTest::TearDown();
+    Reader.reset();
+    Bus.reset();
+  }
+  TSessionOptions Options() const override {
+    TSessionOptions options;
+    // Orca follows the window that the window manager activates.
+    options.WindowManager = true;
+    options.ProgramEnvironment = Bus->ProgramEnvironment(false);
+    // Qt's AT-SPI bridge says so when the screen reader has not answered a
+    // key within 100 ms, and then hands the key on itself. Orca takes
+    // longer for flat review, which walks the whole window, and its click.
+    options.AcceptedStderr = {"QSpiApplication::keyEventError "};
+    options.BeforeProgram = [this](const TXServer& server, const std::string& dir) {
+      Reader = std::make_unique<TScreenReader>(server, *Bus, dir + "/orca");
+    };
+    return options;
+  }
+
+  // Presses `keys` and waits until Orca says what `heard` holds for.
+  ::testing::AssertionResult KeysSay(const std::vector<std::string>& keys,
+                                     const std::function<bool(const std::string&)>& heard,
+                                     const std::string& expected) {
+    const std::size_t from = Reader->Spoken().size();
+    Session->Xdo().Keys(keys);
+    return Heard(heard, from, expected, "after the keys " + Join(keys));
+  }
+
+  ::testing::AssertionResult Heard(const std::function<bool(const std::string&)>& heard,
+                                   std::size_t from, const std::string& expected,
+                                   const std::string& when) {
+    if (Reader->WaitFor(heard, from, SpeechTimeout)) {
+      return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "Orca did not say " << expected << " " << when << "; it said: "
+           << Reader->SpokenSince(from) << " (debug log " << Reader->DebugLog() << ")";
+  }
+
+  // Presses `keys` and waits until Orca has said `text` `times` times: a
+  // whole row read cell by cell.
+  ::testing::AssertionResult KeysSayRow(const std::vector<std::string>& keys,
+                                        const std::string& text, int times) {
+    const std::size_t from = Reader->Spoken().size();
+    Session->Xdo().Keys(keys);
+    const auto count = [&] {
+      const std::vector<std::string>& spoken = Reader->Spoken();
+      return std::count(spoken.begin() + static_cast<std::ptrdiff_t>(from), spoken.end(), text);
+    };
+    if (PollUntil([&] { return count() >= times; }, SpeechTimeout)) {
+      return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "Orca did not say " << text << " " << times << " times after the keys " << Join(keys)
+           << "; it said: " << Reader->SpokenSince(from) << " (debug log " << Reader->DebugLog()
+           << ")";
+  }
+
+  static std::string Join(const std::vector<std::string>& keys) {
+    std::string joined;
+    for (const std::string& key : keys) {
+      joined += (joined.empty() ? "" : " ") + key;
+    }
+    return joined;
+  }
+
+  std::unique_ptr<TAccessibilityBus> Bus;
+  // Started by the session, before the program; Options() is const.
+  mutable std::unique_ptr<TScreenReader> Reader;
+};
+
+TEST_F(ScreenReader, FieldIsWalkedFollowedAndEdited) {
+  const auto is = [](const std::string& text) {
+    return [text](const std::string& said) { return said == text; };
+  };
+  const auto has = [](const std::string& part) {
+    return [part](const std::string& said) { return Contains(said, part); };
+  };
+  ASSERT_TRUE(Heard(is("Form1 frame."), 0, "the window", "at the start"));
+
+  // The first Alt opens the menu bar, the arrows walk it, Escape leaves it.
+  ASSERT_TRUE(KeysSay({"alt"}, has("Начать игру"), "\"Начать игру\""));
+  ASSERT_TRUE(KeysSay({"Right"}, has("Пауза"), "\"Пауза\""));
+  ASSERT_TRUE(KeysSay({"Escape"}, is("escape "), "the key"));
+  // Keys before the layout, flat review among them: Orca reads (and keeps)
+  // the states of all it finds.
+  ASSERT_TRUE(KeysSay({"Down", "KP_Up"}, has("Поколение:"), "the window's line in flat review"));
+
+  // Laid out by keyboard: "Задать точки", "Бактерии". The focus comes back
+  // to the field's table and its first cell.
+  ASSERT_TRUE(KeysSay({"alt", "Right", "Right", "Right"}, has("Задать точки"), "the caption"));
+  ASSERT_TRUE(KeysSay({"Down"}, is("Бактерии."), "the submenu's first line"));
+  ASSERT_TRUE(KeysSay({"Return"}, is("table with 25 rows 32 columns"), "the field's table"));
+  ASSERT_TRUE(Heard(is(Empty), 0, "its first cell", "with the table"));
+
+  // The arrows walk the cells; "where am I" gives the row and the column.
+  ASSERT_TRUE(KeysSay({"Right"}, is(Empty), "the next cell"));
+  ASSERT_TRUE(KeysSayRow({"Down"}, Empty, 32));
+  ASSERT_TRUE(KeysSay({"KP_Enter"}, is("column 2 of 32 row 2 of 25."), "the cell's place"));
+  // Escape from a menu comes back to the field.
+  ASSERT_TRUE(KeysSay({"alt"}, has("Начать игру"), "\"Начать игру\""));
+  ASSERT_TRUE(KeysSay({"Escape"}, is(Empty), "the cell the focus came back to"));
+
+  // Flat review reads the field; Orca's click on the reviewed cell edits it.
+  ASSERT_TRUE(KeysSay({"KP_Up"}, [](const std::string& said) { return Count(said, "Пусто") == 32; },
+                      "the field's line in flat review"));
+  ASSERT_TRUE(KeysSay({"KP_Divide"}, is(Bacterium), "the clicked cell's new kind"));
+  ASSERT_TRUE(Session->ShowsField(FieldWith({{1, 1, 'B'}}), "reviewed-click"));
+
+  // Three in a row grow above and below the middle one: the cursor waits
+  // there, and the game is heard when the generation changes it.
+  for (const int col : {5, 6, 7}) {
+    Session->ClickCell(col, 5);
+  }
+  ASSERT_TRUE(Session->ShowsField(FieldWith({{1, 1, 'B'}, {5, 5, 'B'}, {6, 5, 'B'}, {7, 5, 'B'}}),
+                                  "row-of-three"));
+  ASSERT_TRUE(KeysSay({"Left", "Up"}, is(Empty), "the empty cell above the middle"));
+  ASSERT_TRUE(KeysSay({"alt"}, has("Начать игру"), "\"Начать игру\""));
+  const std::size_t started = Reader->Spoken().size();
+  ASSERT_TRUE(KeysSay({"Return"}, is(Bacterium), "the cursor's cell born in the first generation"));
+  // Then nothing changes there: a pause says the number the window shows.
+  ASSERT_TRUE(KeysSay({"alt", "Right"}, has("Пауза"), "\"Пауза\""));
+  ASSERT_TRUE(KeysSay({"Return"}, has("notification Поколение: "), "the generation number"));
+  const std::vector<std::string>& spoken = Reader->Spoken();
+  int told = 0;
+  std::string number;
+  for (std::size_t index = started; index < spoken.size(); ++index) {
+    told += spoken[index].rfind("notification", 0) == 0 ? 1 : 0;
+    std::smatch match;
+    if (std::regex_match(spoken[index], match, std::regex("notification Поколение: (\\d+)\\."))) {
+      number = match[1];
+    }
+  }
+  EXPECT_EQ(told, 2) << "the cursor's cell once, the number once: " << Reader->SpokenSince(started);
+  ASSERT_FALSE(number.empty()) << Reader->SpokenSince(started);
+  const std::optional<int> shown = ShownGeneration(Session->Shot(), Session->Client());
+  EXPECT_EQ(shown, std::stoi(number)) << "screenshot: " << Session->Keep("paused");
+}
+
+} // namespace
