@@ -21,12 +21,12 @@ public:
     // This label is labelled by its partner, or labels it, while the one
     // labelled has text.
     if ((match & QAccessible::Label) && label_.LabelledBy && !label_.text().isEmpty()) {
-      found.append({QAccessible::queryAccessibleInterface(label_.LabelledBy.data()),
-                    QAccessible::Label});
+      found.append(
+          {QAccessible::queryAccessibleInterface(label_.LabelledBy.data()), QAccessible::Label});
     }
     if ((match & QAccessible::Labelled) && label_.Labels && !label_.Labels->text().isEmpty()) {
-      found.append({QAccessible::queryAccessibleInterface(label_.Labels.data()),
-                    QAccessible::Labelled});
+      found.append(
+          {QAccessible::queryAccessibleInterface(label_.Labels.data()), QAccessible::Labelled});
     }
     return found;
   }

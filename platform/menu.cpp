@@ -8,6 +8,8 @@
 #include <QMenuBar>
 #include <QStyleOptionMenuItem>
 
+#include "platform/menu_accessible.h"
+
 namespace {
 
 // Small enough for the program's seven captions to fit in one row of its
@@ -64,7 +66,8 @@ TMenuItem& TMenuItem::Add(const QString& caption) {
     });
     action_->setMenu(submenu_.data());
   }
-  QAction* action = submenu_->addAction(ActionText(caption));
+  QAction* action = new TMenuAction(ActionText(caption), caption.trimmed(), submenu_);
+  submenu_->addAction(action);
   children_.push_back(std::unique_ptr<TMenuItem>(new TMenuItem(caption, action, submenu_)));
   return *children_.back();
 }
@@ -86,7 +89,8 @@ TMainMenu::~TMainMenu() {
 }
 
 TMenuItem& TMainMenu::Add(const QString& caption) {
-  QAction* action = bar_->addAction(ActionText(caption));
+  QAction* action = new TMenuAction(ActionText(caption), caption.trimmed(), bar_);
+  bar_->addAction(action);
   items_.push_back(std::unique_ptr<TMenuItem>(new TMenuItem(caption, action, bar_)));
   return *items_.back();
 }

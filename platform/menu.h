@@ -20,7 +20,8 @@ public:
   TMenuItem& operator=(const TMenuItem&) = delete;
   ~TMenuItem();
 
-  // Exactly as given, spaces included.
+  // Exactly as given, spaces included, as the menu shows it; assistive
+  // technology reads it without the spaces around it.
   const QString& Caption() const { return caption_; }
 
   // A plain item: run when it is chosen. An item with a submenu: run each

@@ -1,12 +1,12 @@
 // Letting one Alt press, the original or its copy, arm the menu bar.
 #include "platform/reposted_alt_press.h"
 
+#include <utility>
+
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
-
-#include <utility>
 
 TRepostedAltPress::TRepostedAltPress() {
   QCoreApplication::instance()->installEventFilter(this);
@@ -23,7 +23,8 @@ bool TRepostedAltPress::eventFilter(QObject* watched, QEvent* event) {
   }
   // The window system's key events reach the window spontaneously; a key
   // event posted to the window is a copy handed back.
-  const bool copy = !event->spontaneous() && watched->isWindowType() && type != QEvent::ShortcutOverride;
+  const bool copy =
+      !event->spontaneous() && watched->isWindowType() && type != QEvent::ShortcutOverride;
   copiesSeen_ = copiesSeen_ || copy;
   const int key = static_cast<QKeyEvent*>(event)->key();
   if (key != Qt::Key_Alt && key != Qt::Key_Meta) {

@@ -2,12 +2,13 @@
 // of those asked for meanwhile, as a notification renamed and then shown;
 // the client area's last accessible child, never on the screen; and
 // nothing at all with no assistive technology listening.
+#include <vector>
+
 #include <QAccessible>
 #include <QTest>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
-#include <vector>
 
 #include "platform/form.h"
 #include "platform/label.h"

@@ -1,5 +1,6 @@
 // The main menu: exact captions, commands on trigger, a submenu's OnClick
 // before it shows, and the program's seven captions in one row.
+#include <QAccessible>
 #include <QAction>
 #include <QFontInfo>
 #include <QMenu>
@@ -46,6 +47,7 @@ private slots:
   void submenuOpenedByKeyboardClicksToo();
   void itemsKeepTheirAddresses();
   void programCaptionsFitInOneRow();
+  void itemsReadWithoutTheirPadding();
 };
 
 void MenuTest::captionsKeptExactly_data() {
@@ -196,6 +198,52 @@ void MenuTest::programCaptionsFitInOneRow() {
   }
   const auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
   QVERIFY(overflow == nullptr || !overflow->isVisible());
+}
+
+void MenuTest::itemsReadWithoutTheirPadding() {
+  TForm form;
+  TMainMenu menu;
+  TMenuItem& pause = menu.Add("   Пауза   ");
+  TMenuItem& points = menu.Add("   Задать точки    ");
+  TMenuItem& bacteria = points.Add("Бактерии");
+  ShowWithMenu(form, menu, 400);
+  QVERIFY(QTest::qWaitForWindowExposed(form.Window()));
+  QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(menu.Bar());
+  QVERIFY(bar);
+  QCOMPARE(bar->childCount(), 2);
+  QAccessibleInterface* first = bar->child(0);
+  QAccessibleInterface* second = bar->child(1);
+  QCOMPARE(first->object(), pause.Action());
+  QCOMPARE(first->text(QAccessible::Name), QStringLiteral("Пауза"));
+  QCOMPARE(second->text(QAccessible::Name), QStringLiteral("Задать точки"));
+  QCOMPARE(first->role(), QAccessible::MenuItem);
+  QCOMPARE(first->parent(), bar);
+  QCOMPARE(bar->indexOfChild(second), 1);
+  // Where the bar shows it, with its padding on the screen.
+  QCOMPARE(first->rect(),
+           QRect(menu.Bar()->mapToGlobal(menu.Bar()->actionGeometry(pause.Action()).topLeft()),
+                 menu.Bar()->actionGeometry(pause.Action()).size()));
+  QCOMPARE(pause.Action()->text(), QStringLiteral("   Пауза   "));
+  // The submenu is the item's child, its line named as given.
+  QCOMPARE(first->childCount(), 0);
+  QCOMPARE(second->childCount(), 1);
+  QAccessibleInterface* popup = second->child(0);
+  QCOMPARE(popup->object(), points.Submenu());
+  QCOMPARE(second->indexOfChild(popup), 0);
+  QAccessibleInterface* line = QAccessible::queryAccessibleInterface(bacteria.Action());
+  QCOMPARE(line->text(QAccessible::Name), QStringLiteral("Бактерии"));
+  QCOMPARE(line->parent(), popup);
+  // The one the bar is on is focused; a command runs when pressed.
+  menu.Bar()->setActiveAction(pause.Action());
+  QVERIFY(first->state().focused && !second->state().focused);
+  bool ran = false;
+  pause.OnClick = [&ran] { ran = true; };
+  QCOMPARE(first->actionInterface()->actionNames(),
+           QStringList{QAccessibleActionInterface::pressAction()});
+  first->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QVERIFY(ran);
+  QCOMPARE(second->actionInterface()->actionNames(),
+           QStringList{QAccessibleActionInterface::showMenuAction()});
 }
 
 QTEST_MAIN(MenuTest)

@@ -2,6 +2,9 @@
 // system's key events are held and handed back as copies, as Qt's AT-SPI
 // bridge does, and one Alt turns the bar's keyboard mode on, after the keys
 // pressed before it have reached the client area.
+#include <utility>
+#include <vector>
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -10,8 +13,6 @@
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
-#include <utility>
-#include <vector>
 
 #include "platform/form.h"
 #include "platform/menu.h"
