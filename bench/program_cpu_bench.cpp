@@ -4,8 +4,11 @@
 // bacteria and viruses, one laid out and left empty; each benchmark
 // iteration is one tick of the program, timed by the CPU time all its
 // threads used from the tick before to this one. Ticks are seen on the
-// screen, as the generation number changing. Prints Google Benchmark's
-// table, then the ratio full/empty with its goal.
+// screen, as the generation number changing. The full field runs once more
+// with Orca listening (started once the field is laid out; the window given
+// the focus, the keyboard cursor on the last cell clicked). Prints
+// Google Benchmark's table, then the ratios full/empty and with/without
+// Orca with their goals.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
@@ -19,8 +22,10 @@
 #include <thread>
 #include <vector>
 
+#include "accessibility_bus.h"
 #include "bench_support.h"
 #include "program_session.h"
+#include "screen_reader.h"
 #include "screen_reading.h"
 #include "simulation/world.h"
 
@@ -32,14 +37,18 @@ namespace {
 
 // Within this many times the CPU per tick of the empty field.
 constexpr double Goal = 2;
+// With Orca listening, within this many times the CPU per tick without it.
+constexpr double ReaderGoal = 3;
 constexpr int TicksMeasured = 30;
 // Generations come 500 ms apart; seeing none for this long means one went
 // by unseen (or the program stopped).
 constexpr auto MissedTick = 800ms;
 constexpr auto TickTimeout = 5s;
 
-// The empty field's mean CPU per tick in seconds, once it has run.
+// The empty and the full field's mean CPU per tick in seconds, once each
+// has run.
 double EmptyFieldSeconds = 0;
+double FullFieldSeconds = 0;
 
 // The CPU time the program's threads have had so far, in nanoseconds: the
 // first field of each thread's schedstat. Nothing when it cannot be read.
@@ -159,16 +168,39 @@ std::optional<std::vector<TRgb>> NextNumber(TProgramSession& session,
   return changed ? seen : std::nullopt;
 }
 
-void ProgramCpuPerTick(benchmark::State& state, bool full) {
-  const std::string name = full ? "full_field" : "empty_field";
+void ProgramCpuPerTick(benchmark::State& state, bool full, bool withReader) {
+  const std::string name =
+      std::string(full ? "full_field" : "empty_field") + (withReader ? "_orca" : "");
+  std::unique_ptr<TAccessibilityBus> bus;
+  std::unique_ptr<TScreenReader> reader;
   std::unique_ptr<TProgramSession> session;
   try {
     const std::string dir = std::string(BENCH_ARTIFACT_DIR) + "/program_cpu/" + name;
     std::filesystem::remove_all(dir);
-    session = std::make_unique<TProgramSession>(dir);
+    TSessionOptions options;
+    if (withReader) {
+      bus = std::make_unique<TAccessibilityBus>(dir + "-bus");
+      options.ProgramEnvironment = bus->ProgramEnvironment(false);
+      options.AcceptedStderr = {"QSpiApplication::keyEventError "};
+    }
+    session = std::make_unique<TProgramSession>(dir, options);
     if (const auto wrong = LayOut(*session, full)) {
       state.SkipWithError(("the field was not laid out: " + *wrong).c_str());
       return;
+    }
+    if (withReader) {
+      // Orca comes on once the field is laid out: with it on, each of the
+      // layout's 1,200 clicks would move the focus and have its row read,
+      // minutes of work before the first generation. The program turns
+      // its accessibility on as Orca says it runs. Then the keyboard
+      // focus, which no window manager gives the window here, and Orca's
+      // first look at the window.
+      reader = std::make_unique<TScreenReader>(session->Server(), *bus, dir + "/orca");
+      session->Xdo().Focus(session->Window());
+      if (!reader->WaitUntilQuiet(3s, 120s)) {
+        state.SkipWithError("Orca never settled");
+        return;
+      }
     }
     session->ClickMenu(TMenu::StartGame);
   } catch (const std::exception& error) {
@@ -209,19 +241,31 @@ void ProgramCpuPerTick(benchmark::State& state, bool full) {
     cpu = now;
     seenAt = seen;
   }
+  const double mean = seconds / static_cast<double>(state.iterations());
   if (!full) {
-    EmptyFieldSeconds = seconds / static_cast<double>(state.iterations());
-  } else if (EmptyFieldSeconds > 0) {
-    ReportRatio(state, seconds / static_cast<double>(state.iterations()), EmptyFieldSeconds, Goal,
-                "against the empty field");
+    EmptyFieldSeconds = mean;
+  } else if (withReader) {
+    if (FullFieldSeconds > 0) {
+      state.counters["said"] = static_cast<double>(reader->Spoken().size());
+      ReportRatio(state, mean, FullFieldSeconds, ReaderGoal, "against the full field without Orca");
+    }
+  } else {
+    FullFieldSeconds = mean;
+    if (EmptyFieldSeconds > 0) {
+      ReportRatio(state, mean, EmptyFieldSeconds, Goal, "against the empty field");
+    }
   }
 }
 
-BENCHMARK_CAPTURE(ProgramCpuPerTick, empty_field, false)
+BENCHMARK_CAPTURE(ProgramCpuPerTick, empty_field, false, false)
     ->UseManualTime()
     ->Iterations(TicksMeasured)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ProgramCpuPerTick, full_field, true)
+BENCHMARK_CAPTURE(ProgramCpuPerTick, full_field, true, false)
+    ->UseManualTime()
+    ->Iterations(TicksMeasured)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ProgramCpuPerTick, full_field_orca, true, true)
     ->UseManualTime()
     ->Iterations(TicksMeasured)
     ->Unit(benchmark::kMillisecond);

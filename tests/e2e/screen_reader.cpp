@@ -91,11 +91,11 @@ TScreenReader::TScreenReader(const TXServer& server, const TAccessibilityBus& bu
       bus.StartServicesOn(entry);
     }
   }
-  const TEnvironment environment = Replaced(
-      Replaced(bus.ClientEnvironment(), display),
-      {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/config", "XDG_DATA_HOME=" + home + "/data",
-       "XDG_CACHE_HOME=" + home + "/cache", "GSETTINGS_BACKEND=memory",
-       "SPEECHD_ADDRESS=unix_socket:" + socket});
+  const TEnvironment environment =
+      Replaced(Replaced(bus.ClientEnvironment(), display),
+               {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/config",
+                "XDG_DATA_HOME=" + home + "/data", "XDG_CACHE_HOME=" + home + "/cache",
+                "GSETTINGS_BACKEND=memory", "SPEECHD_ADDRESS=unix_socket:" + socket});
 
   TSpawnOptions speech;
   speech.Environment = environment;
@@ -153,6 +153,23 @@ TScreenReader::WaitFor(const std::function<bool(const std::string&)>& heard, std
       },
       timeout);
   return found;
+}
+
+bool TScreenReader::WaitUntilQuiet(std::chrono::milliseconds quiet,
+                                   std::chrono::milliseconds timeout) {
+  std::error_code error;
+  auto size = std::filesystem::file_size(debugLog_, error);
+  auto changed = std::chrono::steady_clock::now();
+  return PollUntil(
+      [&] {
+        const auto now = std::filesystem::file_size(debugLog_, error);
+        if (now != size) {
+          size = now;
+          changed = std::chrono::steady_clock::now();
+        }
+        return std::chrono::steady_clock::now() - changed >= quiet;
+      },
+      timeout);
 }
 
 std::string TScreenReader::SpokenSince(std::size_t from) {

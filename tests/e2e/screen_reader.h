@@ -34,6 +34,10 @@ public:
   // its index, or nothing within `timeout`.
   std::optional<std::size_t> WaitFor(const std::function<bool(const std::string&)>& heard,
                                      std::size_t from, std::chrono::milliseconds timeout);
+  // Waits until Orca has written nothing to its debug log for `quiet`:
+  // it has caught up with the events it was sent. False if it has not
+  // within `timeout`.
+  bool WaitUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout);
   // The utterances from the `from`th on, joined by " | ", for messages.
   std::string SpokenSince(std::size_t from);
   const std::string& DebugLog() const { return debugLog_; }

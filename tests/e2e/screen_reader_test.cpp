@@ -79,9 +79,9 @@ protected:
     if (Reader->WaitFor(heard, from, SpeechTimeout)) {
       return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure()
-           << "Orca did not say " << expected << " " << when << "; it said: "
-           << Reader->SpokenSince(from) << " (debug log " << Reader->DebugLog() << ")";
+    return ::testing::AssertionFailure() << "Orca did not say " << expected << " " << when
+                                         << "; it said: " << Reader->SpokenSince(from)
+                                         << " (debug log " << Reader->DebugLog() << ")";
   }
 
   // Presses `keys` and waits until Orca has said `text` `times` times: a
@@ -126,8 +126,9 @@ TEST_F(ScreenReader, FieldIsWalkedFollowedAndEdited) {
   ASSERT_TRUE(Heard(is("Form1 frame."), 0, "the window", "at the start"));
 
   // The first Alt opens the menu bar, the arrows walk it, Escape leaves it.
-  ASSERT_TRUE(KeysSay({"alt"}, has("Начать игру"), "\"Начать игру\""));
-  ASSERT_TRUE(KeysSay({"Right"}, has("Пауза"), "\"Пауза\""));
+  // The captions are read without the spaces that pad them on the screen.
+  ASSERT_TRUE(KeysSay({"alt"}, is("Начать игру."), "\"Начать игру\""));
+  ASSERT_TRUE(KeysSay({"Right"}, is("Пауза."), "\"Пауза\""));
   ASSERT_TRUE(KeysSay({"Escape"}, is("escape "), "the key"));
   // Keys before the layout, flat review among them: Orca reads (and keeps)
   // the states of all it finds.
@@ -149,8 +150,9 @@ TEST_F(ScreenReader, FieldIsWalkedFollowedAndEdited) {
   ASSERT_TRUE(KeysSay({"Escape"}, is(Empty), "the cell the focus came back to"));
 
   // Flat review reads the field; Orca's click on the reviewed cell edits it.
-  ASSERT_TRUE(KeysSay({"KP_Up"}, [](const std::string& said) { return Count(said, "Пусто") == 32; },
-                      "the field's line in flat review"));
+  ASSERT_TRUE(KeysSay(
+      {"KP_Up"}, [](const std::string& said) { return Count(said, "Пусто") == 32; },
+      "the field's line in flat review"));
   ASSERT_TRUE(KeysSay({"KP_Divide"}, is(Bacterium), "the clicked cell's new kind"));
   ASSERT_TRUE(Session->ShowsField(FieldWith({{1, 1, 'B'}}), "reviewed-click"));
 
