@@ -1,6 +1,7 @@
 // The window's layout and its handlers.
 #include "Unit1.h"
 
+#include <QKeyEvent>
 #include <QString>
 
 #include "field_geometry.h"
@@ -57,9 +58,8 @@ void TForm1::N1Click() {
 
 void TForm1::N2Click() {
   Timer1.SetEnabled(false);
-  // What the window shows of the game, for a listener: "Поколение: 12".
   if (!Labelpok.Caption().isEmpty()) {
-    FieldAnnouncer.Say(Label1.Caption() + ' ' + Labelpok.Caption());
+    SayGeneration();
   }
 }
 
@@ -108,7 +108,16 @@ void TForm1::FormClick(std::int32_t x, std::int32_t y) {
 }
 
 bool TForm1::FormKeyPress(const QKeyEvent& key) {
+  if (key.key() == Qt::Key_Space && key.modifiers() == Qt::NoModifier) {
+    SayGeneration();
+    return true;
+  }
   return FieldAnnouncer.KeyPressed(key);
+}
+
+void TForm1::SayGeneration() {
+  // What the window shows, "Поколение: 12", or "Поколение:" with no number.
+  FieldAnnouncer.Say((Label1.Caption() + ' ' + Labelpok.Caption()).trimmed());
 }
 
 void TForm1::FormRedraw() {

@@ -4,7 +4,8 @@
 // menu bar and the arrows walk it; the field, laid out by keyboard, is
 // walked with the arrows and read by "where am I" and flat review; Orca's
 // own click on the reviewed cell edits it; a running game is heard at the
-// keyboard cursor, and the generation number when the game is paused.
+// keyboard cursor, and the generation number when the game is paused and
+// when Space asks for it.
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
@@ -184,6 +185,9 @@ TEST_F(ScreenReader, FieldIsWalkedFollowedAndEdited) {
   ASSERT_FALSE(number.empty()) << Reader->SpokenSince(started);
   const std::optional<int> shown = ShownGeneration(Session->Shot(), Session->Client());
   EXPECT_EQ(shown, std::stoi(number)) << "screenshot: " << Session->Keep("paused");
+  // And on demand: Space on the field says it again.
+  ASSERT_TRUE(
+      KeysSay({"space"}, is("notification Поколение: " + number + "."), "the number on demand"));
 }
 
 } // namespace

@@ -125,6 +125,7 @@ private slots:
   void changeUnderTheCursorIsSaidOnce();
   void focusElsewhereSaysNothing();
   void pauseSaysTheNumber();
+  void spaceSaysTheNumber();
   void nothingIsToldWithNobodyListening();
   void toldWithoutAllocatingOnceTheCellsAreMade();
   void numberIsLabelledByItsCaption();
@@ -537,13 +538,28 @@ void FieldAccessibleTest::pauseSaysTheNumber() {
   QVERIFY(Lines(TakeEvents()).isEmpty());
 }
 
+void FieldAccessibleTest::spaceSaysTheNumber() {
+  WaitForFieldFocus();
+  // Before any generation only the caption is shown, and said.
+  QVERIFY(Run(*form_, "key space"));
+  QCOMPARE(Lines(TakeEvents()), QStringList{QStringLiteral("Поколение:")});
+  LayOut();
+  QVERIFY(Run(*form_, "start"));
+  QVERIFY(Run(*form_, "tick"));
+  QVERIFY(Run(*form_, "tick"));
+  TakeEvents();
+  QVERIFY(Run(*form_, "key space"));
+  QCOMPARE(Lines(TakeEvents()), QStringList{QStringLiteral("Поколение: 2")});
+  QCOMPARE(form_->World.Generation, 2);
+}
+
 void FieldAccessibleTest::nothingIsToldWithNobodyListening() {
   LayOut();
   SetAccessibilityActive(false);
   TakeEvents();
   const TPicture before = FieldPicture(form_->World);
   for (const char* command : {"start", "tick", "tick", "click 16 12", "key Right", "key Down",
-                              "pause", "reset", "setpoints"}) {
+                              "key space", "pause", "reset", "setpoints"}) {
     QVERIFY(Run(*form_, command));
   }
   QVERIFY(Run(*form_, "bacteria"));

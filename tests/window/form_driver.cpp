@@ -76,7 +76,8 @@ bool Run(TForm1& form, const QString& command) {
         {"ctrl+Home", {Qt::Key_Home, Qt::ControlModifier}},
         {"ctrl+End", {Qt::Key_End, Qt::ControlModifier}},
         {"Escape", {Qt::Key_Escape, {}}},
-        {"a", {Qt::Key_A, {}}}};
+        {"a", {Qt::Key_A, {}}},
+        {"space", {Qt::Key_Space, {}}}};
     const auto key = keys.find(words.value(1));
     if (key == keys.end()) {
       return false;

@@ -11,7 +11,7 @@
 //   drag X1 Y1 X2 Y2     left press at (X1, Y1), release at (X2, Y2)
 //   key K                a key pressed and released on the window: Left,
 //                        Right, Up, Down, Home, End, PageUp, PageDown,
-//                        ctrl+Home, ctrl+End, Escape, a
+//                        ctrl+Home, ctrl+End, Escape, a, space
 #pragma once
 
 #include <memory>
