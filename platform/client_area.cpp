@@ -53,10 +53,22 @@ void TClientArea::Announce(const QString& line) {
     QAccessible::registerAccessibleInterface(announcement_.get());
   }
   pendingLine_ = line;
-  if (!std::exchange(linePending_, true)) {
+  linePending_ = true;
+  PostTold();
+}
+
+void TClientArea::PostTold() {
+  if (!std::exchange(toldPosted_, true)) {
     QTimer::singleShot(0, this, [this] {
-      linePending_ = false;
-      announcement_->Say(pendingLine_);
+      toldPosted_ = false;
+      // The focus first: a screen reader speaks the focus's new place,
+      // and a line said before it would be cut short.
+      if (std::exchange(focusInPending_, false) && hasFocus() && OnFocusChange) {
+        OnFocusChange(true);
+      }
+      if (std::exchange(linePending_, false)) {
+        announcement_->Say(pendingLine_);
+      }
     });
   }
 }
@@ -75,14 +87,8 @@ void TClientArea::focusInEvent(QFocusEvent*) {
   // Qt tells assistive technology that the client area has the focus only
   // after this handler; what the owner tells of the focus must come later
   // still, or Qt's word is the last.
-  if (!std::exchange(focusInPending_, true)) {
-    QTimer::singleShot(0, this, [this] {
-      focusInPending_ = false;
-      if (hasFocus() && OnFocusChange) {
-        OnFocusChange(true);
-      }
-    });
-  }
+  focusInPending_ = true;
+  PostTold();
 }
 
 void TClientArea::focusOutEvent(QFocusEvent*) {

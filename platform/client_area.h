@@ -54,8 +54,8 @@ public:
   TAnnouncement* Announcement() const { return announcement_.get(); }
   // Says `line` to a screen reader (see TAnnouncement) once the handler
   // that asks and what follows from it are done, a menu giving the focus
-  // back among them; of lines asked for meanwhile, the last. Nothing
-  // without a screen reader.
+  // back among them (the focus is told first); of lines asked for
+  // meanwhile, the last. Nothing without a screen reader.
   void Announce(const QString& line);
 
 protected:
@@ -70,11 +70,16 @@ private:
     void operator()(TAnnouncement* announcement) const;
   };
 
+  // Tells, once the event loop is back, a focus gained and then the line
+  // asked for, whichever of them are pending.
+  void PostTold();
+
   TCanvas& canvas_;
   std::unique_ptr<TAnnouncement, TUnregister> announcement_;
   QString pendingLine_;
   bool linePending_ = false;
   bool focusInPending_ = false;
+  bool toldPosted_ = false;
   TColor background_ = clWhite;
   bool repaintRequested_ = false;
 };

@@ -531,6 +531,26 @@ void FieldAccessibleTest::pauseSaysTheNumber() {
   TakeEvents();
   QVERIFY(Run(*form_, "pause"));
   QCOMPARE(Lines(TakeEvents()), QStringList{QStringLiteral("Поколение: 3")});
+  // Chosen from the menu bar by keyboard, the pause gives the focus back
+  // to the field as its handler ends: the cell is told first, then the
+  // number, which a screen reader would cut short the other way round.
+  WaitForFieldFocus();
+  form_->Client()->clearFocus();
+  QVERIFY(Run(*form_, "continue"));
+  QVERIFY(Run(*form_, "tick"));
+  TakeEvents();
+  QVERIFY(Run(*form_, "pause"));
+  form_->Client()->setFocus();
+  const std::vector<TSeenEvent> events = TakeEvents();
+  const auto focus = std::find_if(events.begin(), events.end(), [](const TSeenEvent& event) {
+    return event.Type == QAccessible::Focus && event.Target->role() == QAccessible::Cell;
+  });
+  const auto line = std::find_if(events.begin(), events.end(), [](const TSeenEvent& event) {
+    return event.Type == QAccessible::ObjectShow && !event.Line.isNull();
+  });
+  QVERIFY(focus != events.end() && line != events.end());
+  QVERIFY(focus < line);
+  QCOMPARE(line->Line, QStringLiteral("Поколение: 4"));
   // Without a number shown there is nothing to say.
   QVERIFY(Run(*form_, "reset"));
   TakeEvents();
