@@ -2,8 +2,9 @@
 // objectless notification among the client area's accessible children,
 // never drawn, whose name is the line last said. Orca presents a
 // notification each time it is shown, so saying a line renames it and
-// reports it shown again. Nothing else a toolkit sends (a name change of a
-// cell or a label, say) reaches the user of Orca 43.
+// reports it shown again. Of what Qt 6.4 can send without moving the
+// focus, nothing else reaches the user of Orca 43: it drops the name
+// changes of cells and labels, and Qt sends no announcement events.
 #pragma once
 
 #include <QAccessibleInterface>
