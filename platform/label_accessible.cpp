@@ -44,13 +44,22 @@ QAccessibleInterface* LabelFactory(const QString&, QObject* object) {
   return nullptr;
 }
 
-} // namespace
-
-TLabelWidget::TLabelWidget(QWidget* parent) : QLabel(parent) {
-  // Before the first interface is made for a label: Qt keeps it.
+QWidget* InstallLabelAccessibility(QWidget* parent) {
   static const bool installed = [] {
     QAccessible::installFactory(LabelFactory);
     return true;
   }();
   static_cast<void>(installed);
+  return parent;
+}
+
+} // namespace
+
+// The factory is there before the label is made: Qt keeps the first
+// interface it makes for a widget, which its construction may ask for.
+TLabelWidget::TLabelWidget(QWidget* parent) : QLabel(InstallLabelAccessibility(parent)) {
+  // A name of its own, never read (the interface names the label after its
+  // text): Qt's label then sends no name change as its text changes, an
+  // event that Orca drops after asking the label about it.
+  setAccessibleName(QStringLiteral("label"));
 }

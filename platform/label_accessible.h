@@ -3,7 +3,8 @@
 // ("Поколение:" for the number) tied to it, as its label, only while that
 // one has text. An empty label then has neither a name nor a label, and a
 // screen reader, which names an unnamed object after its label, does not
-// read the label twice.
+// read the label twice. A new text sends no name change: Orca drops them,
+// and a screen reader reads the label's text when it comes to it.
 #pragma once
 
 #include <QLabel>

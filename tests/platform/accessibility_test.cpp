@@ -5,6 +5,9 @@
 #include <QAccessibleObject>
 #include <QLabel>
 #include <QTest>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include "platform/form.h"
 #include "platform/label.h"
@@ -86,6 +89,29 @@ private slots:
     QCOMPARE(client->childCount(), 2);
     QVERIFY(!client->child(2));
     QAccessible::deleteAccessibleInterface(id);
+  }
+
+  void newCaptionSendsNoNameChange() {
+    TForm form;
+    form.SetClientSize(300, 200);
+    TLabel label(form);
+    label.SetCaption("1");
+    form.Show();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label.Widget());
+    static int nameChanges = 0;
+    nameChanges = 0;
+    // As a screen reader turns accessibility on: only then are events sent.
+    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+    QAccessible::installUpdateHandler(
+        [](QAccessibleEvent* event) { nameChanges += event->type() == QAccessible::NameChanged; });
+    label.SetCaption("2");
+    label.SetCaption("");
+    QAccessible::installUpdateHandler(nullptr);
+    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
+    QCOMPARE(nameChanges, 0);
+    QCOMPARE(iface->text(QAccessible::Name), QString());
+    label.SetCaption("3");
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("3"));
   }
 
   void labelLabelledByAnother() {
