@@ -1,0 +1,311 @@
+// The field's keyboard cursor and what the field says: the cursor walked by
+// the keys and brought by clicks, holding the focus while the client area
+// has it; the kind under it said when a handler changes it, the number at a
+// pause and on Space; nothing with no assistive technology listening, and
+// nothing allocated once the cells are made.
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include <QAccessible>
+#include <QLabel>
+#include <QTest>
+
+#include "field_accessibility_fixture.h"
+#include "field_picture.h"
+#include "form_driver.h"
+#include "heap_count.h"
+#include "simulation/generation.h"
+
+class FieldCursorTest : public QObject, protected TFieldAccessibilityFixture {
+  Q_OBJECT
+
+private slots:
+  void init() { Start(); }
+  void cleanup() { Stop(); }
+
+  void cursorStartsAtTheFirstCellWithTheFocus();
+  void keysWalkTheCursor_data();
+  void keysWalkTheCursor();
+  void keysBeforeTheLayoutAreNotTaken();
+  void clickBringsTheCursor();
+  void clickOnTheCursorSaysTheNewKind();
+  void changeUnderTheCursorIsSaidOnce_data();
+  void changeUnderTheCursorIsSaidOnce();
+  void focusElsewhereSaysNothing();
+  void pauseSaysTheNumber();
+  void spaceSaysTheNumber();
+  void nothingIsToldWithNobodyListening();
+  void toldWithoutAllocatingOnceTheCellsAreMade();
+};
+
+void FieldCursorTest::cursorStartsAtTheFirstCellWithTheFocus() {
+  WaitForFieldFocus();
+  SetPoints();
+  QVERIFY(form_->Client()->hasFocus());
+  QVERIFY(Watched->state().focused);
+  QCOMPARE(Watched->focusChild(), CellAt(0, 0));
+  QCOMPARE(QAccessible::queryAccessibleInterface(form_->Client())->focusChild(), CellAt(0, 0));
+  for (int index = 0; index < CellCount; ++index) {
+    QCOMPARE(Watched->child(index)->state().focused, index == 0);
+  }
+  // The focus leaves with the client area's, and no cell keeps it.
+  form_->Client()->clearFocus();
+  QVERIFY(!Watched->state().focused);
+  QVERIFY(!CellAt(0, 0)->state().focused);
+  QVERIFY(!Watched->focusChild());
+}
+
+void FieldCursorTest::keysWalkTheCursor_data() {
+  QTest::addColumn<QStringList>("keys");
+  QTest::addColumn<QPoint>("cell"); // (col, row) where the cursor ends
+  QTest::addColumn<int>("moves");   // the focus changes on the way
+  QTest::newRow("right") << QStringList{"Right"} << QPoint(1, 0) << 1;
+  QTest::newRow("down twice") << QStringList{"Down", "Down"} << QPoint(0, 2) << 2;
+  QTest::newRow("stops at the left edge") << QStringList{"Left", "Up"} << QPoint(0, 0) << 0;
+  QTest::newRow("back") << QStringList{"Right", "Down", "Left", "Up"} << QPoint(0, 0) << 4;
+  QTest::newRow("end of the row") << QStringList{"Down", "End"} << QPoint(31, 1) << 2;
+  QTest::newRow("stops at the right edge") << QStringList{"End", "Right"} << QPoint(31, 0) << 1;
+  QTest::newRow("start of the row") << QStringList{"End", "Down", "Home"} << QPoint(0, 1) << 3;
+  QTest::newRow("bottom of the column") << QStringList{"Right", "PageDown"} << QPoint(1, 24) << 2;
+  QTest::newRow("stops at the bottom") << QStringList{"PageDown", "Down"} << QPoint(0, 24) << 1;
+  QTest::newRow("top of the column") << QStringList{"PageDown", "PageUp"} << QPoint(0, 0) << 2;
+  QTest::newRow("last cell") << QStringList{"ctrl+End"} << QPoint(31, 24) << 1;
+  QTest::newRow("first cell") << QStringList{"ctrl+End", "ctrl+Home"} << QPoint(0, 0) << 2;
+  QTest::newRow("other keys") << QStringList{"a", "Right"} << QPoint(1, 0) << 1;
+}
+
+void FieldCursorTest::keysWalkTheCursor() {
+  QFETCH(QStringList, keys);
+  QFETCH(QPoint, cell);
+  QFETCH(int, moves);
+  WaitForFieldFocus();
+  SetPoints();
+  TakeEvents();
+  for (const QString& key : keys) {
+    QVERIFY(Run(*form_, "key " + key));
+  }
+  const std::vector<QAccessibleInterface*> focused = Focused(TakeEvents());
+  QCOMPARE(int(focused.size()), moves);
+  if (moves > 0) {
+    QCOMPARE(focused.back(), CellAt(cell.x(), cell.y()));
+  }
+  QCOMPARE(Watched->focusChild(), CellAt(cell.x(), cell.y()));
+  QVERIFY(CellAt(cell.x(), cell.y())->state().focused);
+  // The picture does not show the cursor.
+  QCOMPARE(FieldPictureOnImage(form_->Canvas().Image()), FieldPicture(form_->World));
+  QVERIFY(GridDefect(form_->Canvas().Image()).isEmpty());
+}
+
+void FieldCursorTest::keysBeforeTheLayoutAreNotTaken() {
+  WaitForFieldFocus();
+  QVERIFY(Run(*form_, "key Right"));
+  QVERIFY(Run(*form_, "key Down"));
+  const std::vector<TSeenEvent> events = TakeEvents();
+  QVERIFY(Focused(events).empty() && Lines(events).isEmpty());
+  SetPoints();
+  QCOMPARE(Watched->focusChild(), CellAt(0, 0));
+}
+
+void FieldCursorTest::clickBringsTheCursor() {
+  WaitForFieldFocus();
+  SetPoints();
+  QVERIFY(Run(*form_, "bacteria"));
+  TakeEvents();
+  QVERIFY(Run(*form_, "click 5 7"));
+  const std::vector<TSeenEvent> events = TakeEvents();
+  // The cell's focus says its new kind; no name change is sent.
+  QCOMPARE(Focused(events), (std::vector<QAccessibleInterface*>{CellAt(5, 7)}));
+  QCOMPARE(CellAt(5, 7)->text(QAccessible::Name), QStringLiteral("Бактерия"));
+  QCOMPARE(events.size(), std::size_t{1});
+  // Before a kind is chosen a click changes nothing, yet brings the cursor.
+  QVERIFY(Run(*form_, "reset"));
+  QVERIFY(Run(*form_, "click 9 3"));
+  QCOMPARE(Focused(TakeEvents()), (std::vector<QAccessibleInterface*>{CellAt(9, 3)}));
+  // A click outside the field changes nothing and tells nothing.
+  QVERIFY(Run(*form_, "at 5 5"));
+  QCOMPARE(TakeEvents().size(), std::size_t{0});
+  QCOMPARE(Watched->focusChild(), CellAt(9, 3));
+}
+
+void FieldCursorTest::clickOnTheCursorSaysTheNewKind() {
+  WaitForFieldFocus();
+  SetPoints();
+  QVERIFY(Run(*form_, "bacteria"));
+  QVERIFY(Run(*form_, "click 0 0"));
+  TakeEvents();
+  for (const char* expected : {"Пусто", "Бактерия"}) {
+    QVERIFY(Run(*form_, "click 0 0"));
+    const std::vector<TSeenEvent> events = TakeEvents();
+    QCOMPARE(Lines(events), QStringList{QString::fromUtf8(expected)});
+    QCOMPARE(AboutTheField(events), 0);
+  }
+}
+
+void FieldCursorTest::changeUnderTheCursorIsSaidOnce_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QString>("line");
+  // Three in a row: a bacterium is born above the middle one.
+  QTest::newRow("generation") << "tick"
+                              << "Бактерия";
+  QTest::newRow("reset") << "reset"
+                         << "Пусто";
+}
+
+void FieldCursorTest::changeUnderTheCursorIsSaidOnce() {
+  QFETCH(QString, command);
+  QFETCH(QString, line);
+  WaitForFieldFocus();
+  SetPoints();
+  QVERIFY(Run(*form_, "bacteria"));
+  for (const int col : {5, 6, 7}) {
+    QVERIFY(Run(*form_, QString("click %1 5").arg(col)));
+  }
+  QVERIFY(Run(*form_, "start"));
+  QVERIFY(Run(*form_, "key Left"));
+  if (command == "tick") {
+    QVERIFY(Run(*form_, "key Up"));
+  }
+  TakeEvents();
+  QVERIFY(Run(*form_, command));
+  const std::vector<TSeenEvent> events = TakeEvents();
+  QCOMPARE(Lines(events), QStringList{line});
+  // Neither the cells changed elsewhere nor the table are told.
+  QCOMPARE(AboutTheField(events), 0);
+  // Unchanged since, the cell says nothing more.
+  QVERIFY(Run(*form_, "tick"));
+  QVERIFY(Lines(TakeEvents()).isEmpty());
+}
+
+void FieldCursorTest::focusElsewhereSaysNothing() {
+  WaitForFieldFocus();
+  SetPoints();
+  QVERIFY(Run(*form_, "bacteria"));
+  QVERIFY(Run(*form_, "click 0 0"));
+  form_->Client()->clearFocus();
+  TakeEvents();
+  QVERIFY(Run(*form_, "click 0 0"));
+  QVERIFY(Run(*form_, "click 3 3"));
+  QCOMPARE(TakeEvents().size(), std::size_t{0});
+  // The focus back: the cursor's cell takes it, where the last click was,
+  // after Qt has given it to the client area.
+  form_->Client()->setFocus();
+  WaitForFieldFocus();
+  const std::vector<TSeenEvent> events = TakeEvents();
+  QCOMPARE(Focused(events), (std::vector<QAccessibleInterface*>{CellAt(3, 3)}));
+  QCOMPARE(LastFocus(events), CellAt(3, 3));
+}
+
+void FieldCursorTest::pauseSaysTheNumber() {
+  LayOut();
+  QVERIFY(Run(*form_, "start"));
+  for (int tick = 0; tick < 3; ++tick) {
+    QVERIFY(Run(*form_, "tick"));
+  }
+  TakeEvents();
+  QVERIFY(Run(*form_, "pause"));
+  QCOMPARE(Lines(TakeEvents()), QStringList{QStringLiteral("Поколение: 3")});
+  // Chosen from the menu bar by keyboard, the pause gives the focus back
+  // to the field as its handler ends: the cell is told first, then the
+  // number, which a screen reader would cut short the other way round.
+  WaitForFieldFocus();
+  form_->Client()->clearFocus();
+  QVERIFY(Run(*form_, "continue"));
+  QVERIFY(Run(*form_, "tick"));
+  TakeEvents();
+  QVERIFY(Run(*form_, "pause"));
+  form_->Client()->setFocus();
+  const std::vector<TSeenEvent> events = TakeEvents();
+  const auto focus = std::find_if(events.begin(), events.end(), [](const TSeenEvent& event) {
+    return event.Type == QAccessible::Focus && event.Target->role() == QAccessible::Cell;
+  });
+  const auto line = std::find_if(events.begin(), events.end(), [](const TSeenEvent& event) {
+    return event.Type == QAccessible::ObjectShow && !event.Line.isNull();
+  });
+  QVERIFY(focus != events.end() && line != events.end());
+  QVERIFY(focus < line);
+  QCOMPARE(line->Line, QStringLiteral("Поколение: 4"));
+  // Without a number shown there is nothing to say.
+  QVERIFY(Run(*form_, "reset"));
+  TakeEvents();
+  QVERIFY(Run(*form_, "pause"));
+  QVERIFY(Lines(TakeEvents()).isEmpty());
+}
+
+void FieldCursorTest::spaceSaysTheNumber() {
+  WaitForFieldFocus();
+  // Before any generation only the caption is shown, and said.
+  QVERIFY(Run(*form_, "key space"));
+  QCOMPARE(Lines(TakeEvents()), QStringList{QStringLiteral("Поколение:")});
+  LayOut();
+  QVERIFY(Run(*form_, "start"));
+  QVERIFY(Run(*form_, "tick"));
+  QVERIFY(Run(*form_, "tick"));
+  TakeEvents();
+  QVERIFY(Run(*form_, "key space"));
+  QCOMPARE(Lines(TakeEvents()), QStringList{QStringLiteral("Поколение: 2")});
+  QCOMPARE(form_->World.Generation, 2);
+}
+
+void FieldCursorTest::nothingIsToldWithNobodyListening() {
+  LayOut();
+  SetAccessibilityActive(false);
+  TakeEvents();
+  const TPicture before = FieldPicture(form_->World);
+  for (const char* command : {"start", "tick", "tick", "click 16 12", "key Right", "key Down",
+                              "key space", "pause", "reset", "setpoints"}) {
+    QVERIFY(Run(*form_, command));
+  }
+  QVERIFY(Run(*form_, "bacteria"));
+  QVERIFY(Run(*form_, "click 16 12"));
+  form_->Client()->clearFocus();
+  form_->Client()->setFocus();
+  QTest::qWait(10);
+  QCOMPARE(TakeEvents().size(), std::size_t{0});
+  // Listening again, the cells say what the field shows, and the cursor is
+  // where the keys and clicks brought it.
+  SetAccessibilityActive(true);
+  QCOMPARE(CellAt(16, 12)->text(QAccessible::Name), QStringLiteral("Бактерия"));
+  QCOMPARE(Watched->focusChild(), CellAt(16, 12));
+  QVERIFY(Run(*form_, "key Right"));
+  QCOMPARE(Focused(TakeEvents()), (std::vector<QAccessibleInterface*>{CellAt(17, 12)}));
+  QVERIFY(before != FieldPicture(form_->World));
+}
+
+void FieldCursorTest::toldWithoutAllocatingOnceTheCellsAreMade() {
+  WaitForFieldFocus();
+  SetPoints();
+  QVERIFY(Run(*form_, "bacteria"));
+  QVERIFY(Run(*form_, "start"));
+  // Every cell's interface made once, as a screen reader walking the table
+  // makes them.
+  for (int index = 0; index < CellCount; ++index) {
+    QVERIFY(Watched->child(index));
+  }
+  // Bacteria along the diagonal, where none has three neighbours: each
+  // click brings the cursor and tells its cell, and no generation changes
+  // the cell under it.
+  long inGenerations = 0, inClicks = 0;
+  for (int step = 1; step <= 20; ++step) {
+    TakeEvents();
+    {
+      const THeapCount counted;
+      form_->FormClick(15 + 20 * step + 10, 15 + 20 * step + 10);
+      inClicks += counted.Allocations();
+    }
+    QCOMPARE(Focused(TakeEvents()), (std::vector<QAccessibleInterface*>{CellAt(step, step)}));
+    {
+      const THeapCount counted;
+      StepGeneration(form_->World, form_->Painter);
+      form_->FieldAnnouncer.FieldChanged();
+      inGenerations += counted.Allocations();
+    }
+    QCOMPARE(TakeEvents().size(), std::size_t{0});
+  }
+  QCOMPARE(OrganismCount(form_->World), 20);
+  QCOMPARE(inGenerations, 0L);
+  QCOMPARE(inClicks, 0L);
+}
+
+QTEST_MAIN(FieldCursorTest)
+#include "field_cursor_test.moc"
