@@ -181,7 +181,10 @@ void ProgramCpuPerTick(benchmark::State& state, bool full, bool withReader) {
     if (withReader) {
       bus = std::make_unique<TAccessibilityBus>(dir + "-bus");
       options.ProgramEnvironment = bus->ProgramEnvironment(false);
-      options.AcceptedStderr = {"QSpiApplication::keyEventError "};
+      // Qt's AT-SPI bridge on keys the screen reader answers late.
+      options.AcceptedStderr = {
+          "QSpiApplication::keyEventError ",
+          "QSpiApplication::notifyKeyboardListenerCallback with no queued key"};
     }
     session = std::make_unique<TProgramSession>(dir, options);
     if (const auto wrong = LayOut(*session, full)) {

@@ -56,9 +56,11 @@ protected:
     options.WindowManager = true;
     options.ProgramEnvironment = Bus->ProgramEnvironment(false);
     // Qt's AT-SPI bridge says so when the screen reader has not answered a
-    // key within 100 ms, and then hands the key on itself. Orca takes
-    // longer for flat review, which walks the whole window, and its click.
-    options.AcceptedStderr = {"QSpiApplication::keyEventError "};
+    // key within 100 ms, and then hands the key on itself (and again when
+    // the late answer comes). Orca takes longer for flat review, which
+    // walks the whole window, and its click.
+    options.AcceptedStderr = {"QSpiApplication::keyEventError ",
+                              "QSpiApplication::notifyKeyboardListenerCallback with no queued key"};
     options.BeforeProgram = [this](const TXServer& server, const std::string& dir) {
       Reader = std::make_unique<TScreenReader>(server, *Bus, dir + "/orca");
     };
