@@ -34,6 +34,22 @@ if debug.debugFile and debug.debugFile.line_buffering is False:
     debug.debugFile = open(debug.debugFile.name, "a", buffering=1)
 )";
 
+// Starts Orca's own launcher script with the arguments given, but neither
+// naming the process "orca" nor looking for other processes of that name:
+// Orca refuses to start beside another Orca of the same user, even one on
+// another bus (and --replace kills it), be it another test's or the
+// user's own.
+constexpr const char* OrcaLauncher = R"(import sys
+launcher = "/usr/bin/orca"
+code = compile(open(launcher).read(), launcher, "exec")
+script = {"__name__": "orca_launcher", "__file__": launcher}
+exec(code, script)
+script["setProcessName"] = lambda name: None
+script["otherOrcas"] = lambda: []
+sys.argv = [launcher] + sys.argv[1:]
+sys.exit(script["main"]())
+)";
+
 // The text of an utterance line ("... - SPEECH OUTPUT: 'text'{...}" or
 // "'text' {...}"), or nothing for any other line.
 std::optional<std::string> Utterance(const std::string& line) {
@@ -117,7 +133,8 @@ TScreenReader::TScreenReader(const TXServer& server, const TAccessibilityBus& bu
   orca.StdoutPath = logDir + "/orca.out";
   orca.StderrPath = logDir + "/orca.out";
   orca_ = std::make_unique<TProcess>(
-      std::vector<std::string>{"orca", "--replace", "--debug-file=" + debugLog_}, orca);
+      std::vector<std::string>{"/usr/bin/python3", "-c", OrcaLauncher, "--debug-file=" + debugLog_},
+      orca);
   if (!WaitFor([](const std::string& said) { return said == "Screen reader on."; }, 0,
                StartTimeout)) {
     throw std::runtime_error("Orca did not come on; see " + debugLog_);
