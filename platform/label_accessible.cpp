@@ -44,12 +44,9 @@ QAccessibleInterface* LabelFactory(const QString&, QObject* object) {
   return nullptr;
 }
 
+// Qt installs a factory once however often it is given.
 QWidget* InstallLabelAccessibility(QWidget* parent) {
-  static const bool installed = [] {
-    QAccessible::installFactory(LabelFactory);
-    return true;
-  }();
-  static_cast<void>(installed);
+  QAccessible::installFactory(LabelFactory);
   return parent;
 }
 

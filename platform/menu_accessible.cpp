@@ -113,10 +113,7 @@ QAccessibleInterface* MenuItemFactory(const QString&, QObject* object) {
 
 TMenuAction::TMenuAction(const QString& text, const QString& accessibleName, QWidget* owner)
     : QAction(text, owner), accessibleName_(accessibleName), owner_(owner) {
-  // Before the first interface is made for an action: Qt keeps it.
-  static const bool installed = [] {
-    QAccessible::installFactory(MenuItemFactory);
-    return true;
-  }();
-  static_cast<void>(installed);
+  // Before the first interface is made for an action: Qt keeps it. Qt
+  // installs a factory once however often it is given.
+  QAccessible::installFactory(MenuItemFactory);
 }

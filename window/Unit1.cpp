@@ -117,7 +117,7 @@ bool TForm1::FormKeyPress(const QKeyEvent& key) {
 
 void TForm1::SayGeneration() {
   // What the window shows, "Поколение: 12", or "Поколение:" with no number.
-  FieldAnnouncer.Say((Label1.Caption() + ' ' + Labelpok.Caption()).trimmed());
+  Announce((Label1.Caption() + ' ' + Labelpok.Caption()).trimmed());
 }
 
 void TForm1::FormRedraw() {

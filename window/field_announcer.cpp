@@ -50,7 +50,7 @@ void TFieldAnnouncer::FieldLaidOut() {
 
 void TFieldAnnouncer::FocusChanged(bool focused) {
   focus_.Focused = focused;
-  if (focused && shown_ && QAccessible::isActive()) {
+  if (Listened()) {
     FocusCursor();
   }
 }
@@ -91,7 +91,7 @@ bool TFieldAnnouncer::KeyPressed(const QKeyEvent& key) {
   }
   if (to != focus_.Cursor) {
     focus_.Cursor = to;
-    if (focus_.Focused && QAccessible::isActive()) {
+    if (Listened()) {
       FocusCursor();
     }
   }
@@ -101,7 +101,7 @@ bool TFieldAnnouncer::KeyPressed(const QKeyEvent& key) {
 void TFieldAnnouncer::CellClicked(TCell cell) {
   if (cell != focus_.Cursor) {
     focus_.Cursor = cell;
-    if (focus_.Focused && shown_ && QAccessible::isActive()) {
+    if (Listened()) {
       FocusCursor();
     }
     return;
@@ -114,14 +114,14 @@ void TFieldAnnouncer::FieldChanged() {
   if (kind == toldKind_) {
     return;
   }
-  if (focus_.Focused && shown_ && QAccessible::isActive()) {
+  if (Listened()) {
     toldKind_ = kind;
     form_.Announce(CellName(kind));
   }
 }
 
-void TFieldAnnouncer::Say(const QString& line) {
-  form_.Announce(line);
+bool TFieldAnnouncer::Listened() const {
+  return focus_.Focused && shown_ && QAccessible::isActive();
 }
 
 void TFieldAnnouncer::FocusCursor() {

@@ -15,7 +15,6 @@
 #include "simulation/world.h"
 
 class QKeyEvent;
-class QString;
 class TForm;
 
 class TFieldAnnouncer final {
@@ -42,15 +41,14 @@ public:
   // A generation or a reset is done: the cursor's cell is told if its kind
   // changed.
   void FieldChanged();
-  // Says `line` to the screen reader, after what the handler's menu does.
-  void Say(const QString& line);
-
   const TFieldFocus& Focus() const { return focus_; }
   // The field's table once the field is laid out; made and registered on
   // the first call.
   TFieldAccessible* Table();
 
 private:
+  // The cursor's cell holds the focus, and a screen reader listens.
+  bool Listened() const;
   // The cursor's cell takes the focus, and its kind is said with it.
   void FocusCursor();
 
