@@ -3,6 +3,7 @@
 // steps onto a cell whose virus has not moved yet is lost.
 #include "generation.h"
 
+#include "generation_passes.h"
 #include "random.h"
 
 namespace {
@@ -65,6 +66,10 @@ inline void BacteriaRuleAt(TWorld& world, TCellPainter& painter, std::int32_t co
   const std::int32_t before = snapshot(col, row);
   const bool kept = before == ckBacterium && (neighbours == 3 || neighbours == 4);
   const bool born = before == ckEmpty && neighbours == 3;
+  // Both go by the snapshot, so a write here may land on what the virus
+  // pass made of the cell: a kept bacterium that a virus infected is a
+  // bacterium again, and a bacterium born where a virus moved in takes the
+  // cell from it.
   if (kept || born) {
     PutOrganism(world, col, row, ckBacterium);
     painter.DrawCell(col, row);

@@ -8,19 +8,9 @@
 // has not moved yet is lost.
 #pragma once
 
-#include <cstdint>
-
 #include "cell_painter.h"
 #include "world.h"
 
 // Snapshot, virus pass, bacteria pass, snapshot cleared, Generation + 1.
 // Allocates nothing.
 void StepGeneration(TWorld& world, TCellPainter& painter);
-
-// The virus pass for one cell: moves the virus that stood at (col, row) when
-// the generation began, if any. Draws two random numbers per virus moved.
-void MoveVirus(TWorld& world, TCellPainter& painter, std::int32_t col, std::int32_t row);
-
-// The bacteria pass for one cell, counting bacterial neighbours in the
-// snapshot.
-void ApplyBacteriaRule(TWorld& world, TCellPainter& painter, std::int32_t col, std::int32_t row);

@@ -6,11 +6,12 @@
 #include "random_world.h"
 #include "recording_painter.h"
 #include "simulation/generation.h"
+#include "simulation/generation_passes.h"
 #include "simulation/random.h"
 
 namespace {
 
-// StepGeneration spelt out with the public per-cell passes: snapshot, virus
+// StepGeneration spelt out with the per-cell passes: snapshot, virus
 // pass, bacteria pass, snapshot cleared, generation counted. An independent
 // copy of the order on purpose, so that the step is checked against it.
 void StepCellByCell(TWorld& world, TCellPainter& painter) {
