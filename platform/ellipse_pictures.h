@@ -39,8 +39,9 @@ struct TEllipsePicture {
   const QRgb* Pixels = nullptr;
 };
 
-// The pictures of the few ellipses drawn most recently. Their memory is
-// taken once, when the keeper is made, so that keeping and drawing them
+// The pictures of a few ellipses; a new picture takes the place of the one
+// made longest ago, however recently that was drawn. Their memory is taken
+// once, when the keeper is made, so that keeping and drawing them
 // never allocates; ellipses taller than MaxRows or larger than MaxPixels are
 // not kept.
 class TEllipsePictures {

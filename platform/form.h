@@ -32,9 +32,10 @@ public:
 
   // The window title.
   void SetCaption(const QString& caption);
-  // The client area below the menu bar gets exactly this size and the window
-  // cannot be resized. The canvas is made anew at that size: the background
-  // colour everywhere, default pen and brush; Canvas() stays the same object.
+  // The client area below the menu bar gets exactly this size, and the
+  // window keeps it unless maximized. The canvas is made anew at that size,
+  // the background colour everywhere, its pen and brush kept; Canvas()
+  // stays the same object.
   void SetClientSize(int width, int height);
   // The client area's background. The canvas is cleared to it, so what was
   // drawn before is gone, as on a window whose background is painted anew.

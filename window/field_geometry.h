@@ -22,7 +22,8 @@
 #include "simulation/world.h"
 
 // The client area below the menu bar: the field, and the generation number
-// under it. Fixed; the window cannot be resized.
+// under it. Fixed: the window is of this size, and a maximized window shows
+// the same picture at its top left, the background around it.
 inline constexpr std::int32_t ClientWidth = 677;
 inline constexpr std::int32_t ClientHeight = 545;
 
