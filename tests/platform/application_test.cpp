@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -36,9 +37,14 @@ struct TOptionRow {
 
 const TOptionRow QtOptions[] = {
     {"Reverse", {"-reverse"}, [] { return QGuiApplication::layoutDirection() == Qt::LeftToRight; }},
+    // The application's style is a proxy over the style Qt chose.
     {"Style",
      {"-style", "windows"},
-     [] { return QApplication::style()->name().compare("windows", Qt::CaseInsensitive) != 0; }},
+     [] {
+       const auto* proxy = qobject_cast<const QProxyStyle*>(QApplication::style());
+       const QStyle* chosen = proxy ? proxy->baseStyle() : QApplication::style();
+       return chosen->name().compare("windows", Qt::CaseInsensitive) != 0;
+     }},
     // The test's environment asks for offscreen.
     {"Platform",
      {"-platform", "minimal"},
