@@ -1,13 +1,13 @@
 // Menu items on Qt actions; a submenu's OnClick runs as it is about to
-// show, and the bar highlights the caption the keyboard is on.
+// show.
 #include "platform/menu.h"
 
 #include <QAction>
 #include <QFont>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStyleOptionMenuItem>
 
+#include "platform/keyboard_menu_bar.h"
 #include "platform/menu_accessible.h"
 
 namespace {
@@ -25,21 +25,6 @@ QString ActionText(const QString& caption) {
   QString text = caption;
   return text.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
-
-// A bar that shows which caption the keyboard is on. Qt marks that caption
-// selected, but Fusion (and styles like it) highlights a bar item only when
-// it is also sunken, which Qt sets only while the item's popup is open: after
-// Alt and along the arrows the bar would look untouched. While the bar has
-// the keyboard focus its current caption is drawn as an open one is.
-class TMenuBar final : public QMenuBar {
-public:
-  void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
-    QMenuBar::initStyleOption(option, action);
-    if (hasFocus() && (option->state & QStyle::State_Selected)) {
-      option->state |= QStyle::State_Sunken;
-    }
-  }
-};
 
 } // namespace
 
@@ -80,7 +65,7 @@ QMenu* TMenuItem::Submenu() const {
   return submenu_;
 }
 
-TMainMenu::TMainMenu() : bar_(new TMenuBar) {
+TMainMenu::TMainMenu() : bar_(new TKeyboardMenuBar) {
   bar_->setFont(MenuFont());
 }
 
