@@ -28,6 +28,7 @@ TApplication::TApplication(int argc, char** argv)
   commandLine_->Argv[0] = commandLine_->Program.data();
   const TStartupMessages startup(BaseName(commandLine_->Program));
   app_ = std::make_unique<QApplication>(commandLine_->Argc, commandLine_->Argv);
+  startup.RequireDrawableScreen();
   QApplication::setStyle(new TLazyIconStyle);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QString>
 
 namespace {
@@ -49,6 +50,10 @@ constexpr TDisplayReport DisplayReports[] = {
     {TDisplayKind::X11, "qt.qpa.xcb", "could not connect to display"},
     {TDisplayKind::Wayland, nullptr, "Failed to create wl_display"},
 };
+
+// Fewer bits per pixel than this, and Qt's raster engine has no image
+// format to paint the window in.
+constexpr int LeastDepth = 16;
 
 std::string Variable(const char* name) {
   const char* value = std::getenv(name);
@@ -137,6 +142,14 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
   }
 }
 
+// The screen by the name a user can look up.
+std::string ScreenName() {
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    return Tried(TDisplayKind::X11);
+  }
+  return "the screen";
+}
+
 } // namespace
 
 TStartupMessages::TStartupMessages(std::string program) {
@@ -161,3 +174,10 @@ TStartupMessages::~TStartupMessages() {
   }
 }
 
+void TStartupMessages::RequireDrawableScreen() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen && screen->depth() < LeastDepth) {
+    EndWithLine(ScreenName() + " has " + std::to_string(screen->depth()) +
+                " bits per pixel; the program needs " + std::to_string(LeastDepth) + " or more");
+  }
+}

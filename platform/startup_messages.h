@@ -14,4 +14,11 @@ public:
   // Passes the held messages on, in their order, as Qt would have written
   // them, and lets later ones through.
   ~TStartupMessages();
+
+  // Qt has started: the program still cannot show its window when the
+  // primary screen has fewer than 16 bits per pixel (Qt's raster engine
+  // has no image format for them and paints nothing). Then it prints one
+  // line naming the screen's depth and exits with status 1, dropping the
+  // held messages.
+  void RequireDrawableScreen() const;
 };

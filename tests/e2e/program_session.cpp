@@ -147,7 +147,7 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
   }
   program.StdoutPath = artifactDir_ + "/program.out";
   program.StderrPath = artifactDir_ + "/program.err";
-  std::vector<std::string> command{E2E_PROGRAM};
+  std::vector<std::string> command{ProgramPath()};
   command.insert(command.end(), options.Arguments.begin(), options.Arguments.end());
   program_ = std::make_unique<TProcess>(command, program);
   try {
@@ -481,6 +481,10 @@ std::string TProgramSession::ProgramStdout() const {
 
 std::string TProgramSession::ProgramStderr() const {
   return ReadFile(artifactDir_ + "/program.err");
+}
+
+const char* ProgramPath() {
+  return E2E_PROGRAM;
 }
 
 std::string CurrentArtifactDir() {

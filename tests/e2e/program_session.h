@@ -208,5 +208,8 @@ inline std::string DisplayParamName(const ::testing::TestParamInfo<TDisplay>& in
   return DisplayName(info.param);
 }
 
+// The program's binary, as the tests run it.
+const char* ProgramPath();
+
 // The artifact directory of the running test.
 std::string CurrentArtifactDir();

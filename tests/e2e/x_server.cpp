@@ -85,7 +85,7 @@ TXServer::TXServer(const std::string& logPath, TScreenSize screen) {
       // xdotool call ends) is turned away.
       std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(writeEnd.Fd), "-screen", "0",
                                std::to_string(screen.Width) + "x" + std::to_string(screen.Height) +
-                                   "x24",
+                                   "x" + std::to_string(screen.Depth),
                                "-nolisten", "tcp", "-noreset"},
       options);
   // Only the server may hold the write end, or the read below never sees
@@ -97,7 +97,9 @@ TXServer::TXServer(const std::string& logPath, TScreenSize screen) {
   if (!connection_) {
     throw std::runtime_error("cannot open display " + display_ + " for screenshots");
   }
-  grab_ = std::make_unique<TRootGrab>(connection_.get());
+  if (screen.Depth == 24) {
+    grab_ = std::make_unique<TRootGrab>(connection_.get());
+  }
 }
 
 TEnvironment TXServer::ClientEnvironment(const TEnvironment& extra) const {
@@ -107,6 +109,9 @@ TEnvironment TXServer::ClientEnvironment(const TEnvironment& extra) const {
 }
 
 const TImage& TXServer::Screenshot() const {
+  if (!grab_) {
+    throw std::runtime_error("the screen of " + display_ + " is not 24-bit TrueColor");
+  }
   const XImage* const shot = &grab_->Grab();
   const int width = shot->width;
   const int height = shot->height;

@@ -18,14 +18,17 @@
 // Xlib's connection, without Xlib's macros in every test.
 struct _XDisplay;
 
-// The screen's size in pixels.
+// The screen's size in pixels, and its depth in bits per pixel: 24, or
+// fewer for a screen the program cannot draw on, which gives no
+// screenshots.
 struct TScreenSize {
   int Width = 800, Height = 700;
+  int Depth = 24;
 };
 
 class TXServer {
 public:
-  // Starts Xvfb with a screen of `screen` (800 x 700 unless said), 24-bit,
+  // Starts Xvfb with a screen of `screen` (800 x 700, 24-bit unless said),
   // no TCP, never resetting between clients, and waits until it
   // has told its display number (it does so once it accepts clients). The
   // server's output goes to `logPath`. Throws std::runtime_error on failure.
