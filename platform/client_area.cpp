@@ -21,6 +21,16 @@
 
 namespace {
 
+// Qt 6.4 rounds a logical repaint rectangle to device pixels its own way,
+// and at a fractional ratio may leave out the last device row or column of
+// it: the rectangle asked for grows by a logical pixel all round there.
+QRect RepaintedRect(QRect changed, double ratio) {
+  if (ratio != std::floor(ratio)) {
+    changed.adjust(-1, -1, 1, 1);
+  }
+  return changed;
+}
+
 // Qt 6.4 spreads the copy of a batch of 96 rows or more over its thread
 // pool, and handing out the pieces costs more than the copy and allocates:
 // a copy goes in bands of at most this many rows.
@@ -106,25 +116,20 @@ void TClientArea::RequestRepaint() {
 bool TClientArea::event(QEvent* event) {
   if (event->type() == TRepaintRequest::Type()) {
     repaintRequested_ = false;
-    QRect changed = canvas_.TakeChanges();
-    // Qt rounds a logical rectangle to device pixels its own way, and at a
-    // fractional ratio may leave out the last device row or column of it.
-    const double ratio = canvas_.Scale().Ratio();
-    if (ratio != std::floor(ratio)) {
-      changed.adjust(-1, -1, 1, 1);
+    const QRect changed = canvas_.TakeChanges();
+    // A handler may change pixels and then change them back, or draw
+    // nothing after all.
+    if (!changed.isEmpty()) {
+      update(RepaintedRect(changed, canvas_.Scale().Ratio()));
     }
-    update(changed);
     return true;
-  }
-  if (event->type() == QEvent::ScreenChangeInternal && OnScreenMayHaveChanged) {
-    OnScreenMayHaveChanged();
   }
   return QWidget::event(event);
 }
 
 void TClientArea::paintEvent(QPaintEvent* event) {
-  if (OnScreenMayHaveChanged) {
-    OnScreenMayHaveChanged();
+  if (BeforePaint) {
+    BeforePaint();
   }
   QPainter painter(this);
   const QImage& picture = canvas_.Image();

@@ -30,10 +30,9 @@ public:
   // repaint, so that one repaint takes them all.
   void RequestRepaint();
 
-  // Called whenever the window moves to another screen and before every
-  // paint, so that the owner can make the canvas anew when the device pixel
-  // ratio is no longer the canvas's.
-  std::function<void()> OnScreenMayHaveChanged;
+  // Called before every paint, so that the owner can make the canvas anew
+  // when the device pixel ratio is no longer the canvas's.
+  std::function<void()> BeforePaint;
 
   // One more accessible child of the client area, after its labels, for
   // what it draws without a widget (see TClientAreaAccessible). Asked

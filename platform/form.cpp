@@ -44,7 +44,7 @@ TForm::TForm()
       clicks_(std::make_unique<TClickReader>(*client_, canvas_, OnClick)) {
   window_->setCentralWidget(client_);
   window_->layout()->setSizeConstraint(QLayout::SetFixedSize);
-  client_->OnScreenMayHaveChanged = [this] { FollowDevicePixelRatio(); };
+  client_->BeforePaint = [this] { FollowDevicePixelRatio(); };
   client_->OnKeyPress = [this](const QKeyEvent& key) { return OnKeyPress && OnKeyPress(key); };
   client_->OnFocusChange = [this](bool focused) {
     if (OnFocusChange) {
@@ -96,6 +96,9 @@ void TForm::Show() {
   }
   watched_ = window;
   clicks_->Watch(*window);
+  // A new screen may have another ratio: the canvas follows at once, not
+  // only at the next paint.
+  QObject::connect(window, &QWindow::screenChanged, client_, [this] { FollowDevicePixelRatio(); });
   // A maximize is followed as soon as it is asked for, before the window
   // system answers: on Wayland the answer is a size the window must fill at
   // once, and the compositor ends a program whose window stays smaller. Its
