@@ -131,21 +131,21 @@ std::optional<TAccessibleField> ReadUntil(const TAccessibilityBus& bus, bool cel
 }
 
 // Bacteria that grow and viruses that move and infect.
-const std::vector<TCellMark> Bacteria{{5, 5, 'B'},   {6, 5, 'B'},   {7, 5, 'B'},
-                                      {20, 12, 'B'}, {21, 12, 'B'}, {31, 24, 'B'}};
-const std::vector<TCellMark> Viruses{{0, 0, 'V'}, {8, 6, 'V'}, {22, 13, 'V'}};
+const std::vector<TCellMark> ReadBacteria{{5, 5, 'B'},   {6, 5, 'B'},   {7, 5, 'B'},
+                                          {20, 12, 'B'}, {21, 12, 'B'}, {31, 24, 'B'}};
+const std::vector<TCellMark> ReadViruses{{0, 0, 'V'}, {8, 6, 'V'}, {22, 13, 'V'}};
 
 ::testing::AssertionResult LayOut(TProgramSession& session, TPicture& layout) {
   session.ChooseKind(TKind::Bacteria);
-  for (const TCellMark& cell : Bacteria) {
+  for (const TCellMark& cell : ReadBacteria) {
     session.ClickCell(cell.Col, cell.Row);
   }
   session.ChooseKind(TKind::Viruses);
-  for (const TCellMark& cell : Viruses) {
+  for (const TCellMark& cell : ReadViruses) {
     session.ClickCell(cell.Col, cell.Row);
   }
-  std::vector<TCellMark> all = Bacteria;
-  all.insert(all.end(), Viruses.begin(), Viruses.end());
+  std::vector<TCellMark> all = ReadBacteria;
+  all.insert(all.end(), ReadViruses.begin(), ReadViruses.end());
   layout = FieldWith(all);
   return session.ShowsField(layout, "laid-out");
 }
@@ -298,7 +298,7 @@ TEST_P(AccessibleField, GenerationsAreSaidAtTheCursorAndTheCellsMatchTheScreen) 
   if (GetParam() == TDisplay::X11) {
     Session->Xdo().Focus(Session->Window());
   }
-  const TCellMark cursor = Viruses.back();
+  const TCellMark cursor = ReadViruses.back();
 
   Session->ClickMenu(TMenu::StartGame);
   ASSERT_TRUE(Session->WaitUntil(

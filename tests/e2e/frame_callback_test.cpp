@@ -36,7 +36,7 @@ protected:
   TSessionOptions Options() const override {
     TEnvironment environment{"LD_PRELOAD=" E2E_FRAME_CALLBACK_STALL, "E2E_STALL_MS=300",
                              "E2E_STALL_LOG=" + StallLog()};
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(E2E_PROGRAM_SANITIZED)
     // The sanitizer's run time then comes after the preloaded library.
     const char* given = std::getenv("ASAN_OPTIONS");
     environment.push_back("ASAN_OPTIONS=" + (given ? std::string(given) + ":" : std::string()) +

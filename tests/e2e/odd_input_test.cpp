@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr TCellMark Marker{20, 20, 'B'};
+constexpr TCellMark ClickedCell{20, 20, 'B'};
 
 using OddInput = ProgramTest;
 
@@ -22,8 +22,8 @@ TEST_F(OddInput, ClickWhileTheSubmenuIsOpenOnlyClosesIt) {
   ASSERT_GT(Session->WaitForPopup().Right, 0) << "the submenu did not open";
   Session->ClickCell(5, 20);
   ASSERT_TRUE(Session->WaitForNoPopup()) << "the click did not close the submenu";
-  Session->ClickCell(Marker.Col, Marker.Row);
-  EXPECT_TRUE(Session->ShowsField(FieldWith({Marker}), "clicked"));
+  Session->ClickCell(ClickedCell.Col, ClickedCell.Row);
+  EXPECT_TRUE(Session->ShowsField(FieldWith({ClickedCell}), "clicked"));
 }
 
 // Where the button goes down and where it comes up, in client pixels; a
@@ -57,9 +57,9 @@ TEST_P(PressAndRelease, CountsOnlyInsideTheClientArea) {
   Session->Xdo().Release();
   // The marker is farther from both ends than two clicks that could pair
   // up as a double click, so it needs no pause after them.
-  Session->ClickCell(Marker.Col, Marker.Row);
+  Session->ClickCell(ClickedCell.Col, ClickedCell.Row);
   std::vector<TCellMark> shown = drag.Shown;
-  shown.push_back(Marker);
+  shown.push_back(ClickedCell);
   EXPECT_TRUE(Session->ShowsField(FieldWith(shown), "released"));
 }
 
@@ -81,8 +81,8 @@ TEST_P(OtherButton, EditsNothing) {
   const TPoint centre = DiscCentre(10, 10);
   Session->Xdo().MoveTo(OnScreen(Session->Client(), centre.X, centre.Y));
   Session->Xdo().Click(GetParam());
-  Session->ClickCell(Marker.Col, Marker.Row);
-  EXPECT_TRUE(Session->ShowsField(FieldWith({Marker}), "clicked"));
+  Session->ClickCell(ClickedCell.Col, ClickedCell.Row);
+  EXPECT_TRUE(Session->ShowsField(FieldWith({ClickedCell}), "clicked"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pointer, OtherButton, ::testing::Values(2, 3), [](const auto& info) {
@@ -98,8 +98,8 @@ TEST_F(OddInput, KeysOnTheFieldChangeNothing) {
   Session->Xdo().Focus(Session->Window());
   Session->Xdo().Keys({"space", "Return", "KP_Enter", "b", "v", "Delete", "BackSpace", "Up",
                        "Right", "Tab", "Escape", "ctrl+z", "shift+Insert"});
-  Session->ClickCell(Marker.Col, Marker.Row);
-  EXPECT_TRUE(Session->ShowsField(FieldWith({{10, 10, 'B'}, Marker}), "keys"));
+  Session->ClickCell(ClickedCell.Col, ClickedCell.Row);
+  EXPECT_TRUE(Session->ShowsField(FieldWith({{10, 10, 'B'}, ClickedCell}), "keys"));
   EXPECT_TRUE(Session->ShowsWholeGrid("keys"));
   EXPECT_FALSE(HasInk(Session->Last(), Session->Client(), NumberArea))
       << "screenshot: " << Session->Keep("keys");
@@ -112,8 +112,8 @@ TEST_P(IdleMenuItem, DoesNothing) {
   Session->ClickCell(10, 10);
   ASSERT_TRUE(Session->ShowsField(FieldWith({{10, 10, 'B'}}), "placed"));
   Session->ClickMenu(GetParam());
-  Session->ClickCell(Marker.Col, Marker.Row);
-  EXPECT_TRUE(Session->ShowsField(FieldWith({{10, 10, 'B'}, Marker}), "chosen"));
+  Session->ClickCell(ClickedCell.Col, ClickedCell.Row);
+  EXPECT_TRUE(Session->ShowsField(FieldWith({{10, 10, 'B'}, ClickedCell}), "chosen"));
   EXPECT_TRUE(Session->Program().Running()) << "the program ended";
   EXPECT_FALSE(HasInk(Session->Last(), Session->Client(), NumberArea))
       << "screenshot: " << Session->Keep("chosen");

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr TCellMark Marker{20, 20, 'B'};
+constexpr TCellMark InsideCell{20, 20, 'B'};
 
 struct TMissRow {
   const char* Name;
@@ -28,8 +28,8 @@ TEST_P(ClickOutsideTheField, ChangesNothing) {
   const TMissRow& miss = GetParam();
   Session->ChooseKind(TKind::Bacteria);
   Session->ClickClient(miss.X, miss.Y);
-  Session->ClickCell(Marker.Col, Marker.Row);
-  ASSERT_TRUE(Session->ShowsField(FieldWith({Marker}), "clicked"));
+  Session->ClickCell(InsideCell.Col, InsideCell.Row);
+  ASSERT_TRUE(Session->ShowsField(FieldWith({InsideCell}), "clicked"));
   EXPECT_TRUE(Session->ShowsWholeGrid("clicked"));
   EXPECT_TRUE(SkyBlueOutside(Session->Last(), Session->Client(), {FieldArea, CaptionArea}))
       << "something was painted outside the field; screenshot: " << Session->Keep("clicked");

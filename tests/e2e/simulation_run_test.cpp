@@ -20,11 +20,11 @@ namespace {
 
 // Bacteria that grow and a block that stays, viruses that wander and
 // infect, organisms in two corners so the run wraps around the edges.
-const std::vector<TCellMark> Bacteria{{5, 5, 'B'},   {6, 5, 'B'},   {7, 5, 'B'},   {25, 15, 'B'},
-                                      {26, 15, 'B'}, {25, 16, 'B'}, {26, 16, 'B'}, {31, 24, 'B'},
-                                      {14, 20, 'B'}, {15, 20, 'B'}, {16, 20, 'B'}};
-const std::vector<TCellMark> Viruses{{0, 0, 'V'},  {8, 6, 'V'},  {12, 12, 'V'},
-                                     {20, 8, 'V'}, {28, 3, 'V'}, {15, 21, 'V'}};
+const std::vector<TCellMark> RunBacteria{{5, 5, 'B'},   {6, 5, 'B'},   {7, 5, 'B'},   {25, 15, 'B'},
+                                         {26, 15, 'B'}, {25, 16, 'B'}, {26, 16, 'B'}, {31, 24, 'B'},
+                                         {14, 20, 'B'}, {15, 20, 'B'}, {16, 20, 'B'}};
+const std::vector<TCellMark> RunViruses{{0, 0, 'V'},  {8, 6, 'V'},  {12, 12, 'V'},
+                                        {20, 8, 'V'}, {28, 3, 'V'}, {15, 21, 'V'}};
 
 // Says which replayed generation, if any up to `limit`, the field matches.
 std::string WhichGeneration(const TPicture& layout, const TPicture& shown, int limit = 200) {
@@ -71,15 +71,15 @@ constexpr auto PaceSlack = 1000ms;
     session.ClickAt(
         {right ? inside.Right - 1 : inside.Left, bottom ? inside.Bottom - 1 : inside.Top});
   };
-  for (const TCellMark& cell : Bacteria) {
+  for (const TCellMark& cell : RunBacteria) {
     click(cell);
   }
   session.ChooseKind(TKind::Viruses);
-  for (const TCellMark& cell : Viruses) {
+  for (const TCellMark& cell : RunViruses) {
     click(cell);
   }
-  std::vector<TCellMark> all = Bacteria;
-  all.insert(all.end(), Viruses.begin(), Viruses.end());
+  std::vector<TCellMark> all = RunBacteria;
+  all.insert(all.end(), RunViruses.begin(), RunViruses.end());
   layout = FieldWith(all);
   return session.ShowsField(layout, "laid-out");
 }
