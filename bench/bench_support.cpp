@@ -3,15 +3,27 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
+namespace {
+
+// Between the label's `against` and the reason a goal is out of reach.
+constexpr std::string_view OutOfReachMark = "; out of reach: ";
+
+} // namespace
+
 void ReportRatio(benchmark::State& state, double measured, double yardstick, double goal,
-                 const char* against) {
+                 const char* against, const char* outOfReach) {
   state.counters["ratio"] = measured / yardstick;
   if (goal > 0) {
     state.counters["goal"] = goal;
-    state.SetLabel(against);
+    std::string label = against;
+    if (outOfReach != nullptr) {
+      label.append(OutOfReachMark).append(outOfReach);
+    }
+    state.SetLabel(label);
   }
 }
 
@@ -32,7 +44,8 @@ namespace {
 // The console table as usual (coloured only on a terminal, so that a saved
 // run reads cleanly). Under a benchmark whose figure is held to a goal, the
 // verdict of its median repetition, or of its one run when it is repeated
-// once; and whether any benchmark failed.
+// once, with the reason when the goal is out of reach; whether any benchmark
+// failed, and the verdicts missed within reach.
 class TGoalReporter final : public benchmark::ConsoleReporter {
 public:
   TGoalReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular) {}
@@ -53,15 +66,26 @@ public:
       if (!run.run_name.args.empty()) {
         name += "/" + run.run_name.args;
       }
+      const std::string& label = run.report_label;
+      const std::size_t mark = label.find(OutOfReachMark);
+      const bool met = ratio->second.value <= goal->second.value;
       char line[256];
-      std::snprintf(line, sizeof line, "  %s %s: %.2fx, goal within %gx (%s)\n", name.c_str(),
-                    run.report_label.c_str(), ratio->second.value, goal->second.value,
-                    ratio->second.value <= goal->second.value ? "met" : "not met");
-      GetOutputStream() << line;
+      std::snprintf(line, sizeof line, "%s %s: %.3fx, goal within %gx", name.c_str(),
+                    label.substr(0, mark).c_str(), ratio->second.value, goal->second.value);
+      std::string verdict = met ? "met" : "not met";
+      if (mark != std::string::npos) {
+        verdict += "; accepted as out of reach: " + label.substr(mark + OutOfReachMark.size());
+      } else if (!met) {
+        missed.emplace_back(line);
+      }
+      GetOutputStream() << "  " << line << " (" << verdict << ")\n";
     }
   }
 
   bool failed = false;
+  // The verdict lines, without their verdict, of the goals missed within
+  // reach.
+  std::vector<std::string> missed;
 };
 
 } // namespace
@@ -81,5 +105,10 @@ int RunBenchmarks(int argc, char** argv, const std::function<void()>& start, dou
   TGoalReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  return reporter.failed ? 1 : 0;
+  const std::string_view path = argc > 0 ? argv[0] : "benchmark";
+  const std::string program(path.substr(path.rfind('/') + 1));
+  for (const std::string& miss : reporter.missed) {
+    std::fprintf(stderr, "%s: goal not met: %s\n", program.c_str(), miss.c_str());
+  }
+  return reporter.failed || !reporter.missed.empty() ? 1 : 0;
 }

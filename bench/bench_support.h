@@ -1,6 +1,6 @@
 // What the benchmarks share: figures timed on manual time, one held against
 // a yardstick as their ratio, heap allocations that must be none, and the
-// start of a run that ends non-zero when a benchmark failed.
+// start of a run that ends non-zero when a benchmark failed or missed a goal.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -28,9 +28,11 @@ double TimeIteration(benchmark::State& state, F&& work) {
 
 // Counters "ratio" (measured / yardstick) and, when `goal` is above 0,
 // "goal" and the label `against`: the run's reporter then prints the median
-// of the repetitions' ratios beside the goal.
+// of the repetitions' ratios beside the goal, its verdict. A goal the program
+// accepts it cannot meet names why in `outOfReach`: the reason is printed
+// beside the verdict, and a miss fails nothing. The label then carries it.
 void ReportRatio(benchmark::State& state, double measured, double yardstick, double goal = 0,
-                 const char* against = "");
+                 const char* against = "", const char* outOfReach = nullptr);
 
 // Counter `counter`, the heap allocations per iteration, when there were
 // none; otherwise fails the benchmark with their number in so many
@@ -54,15 +56,15 @@ public:
   // every iteration; reports ReportRatio of the totals and the yardstick's
   // time per run as counter "yardstick_s". Returns the yardstick's seconds.
   template <class F>
-  double Report(benchmark::State& state, F&& yardstick, double goal = 0,
-                const char* against = "") const {
+  double Report(benchmark::State& state, F&& yardstick, double goal = 0, const char* against = "",
+                const char* outOfReach = nullptr) const {
     yardstick();
     const double seconds = SecondsOf([&] {
       for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
         yardstick();
       }
     });
-    ReportRatio(state, measured_, seconds, goal, against);
+    ReportRatio(state, measured_, seconds, goal, against, outOfReach);
     state.counters["yardstick_s"] = benchmark::Counter(seconds, benchmark::Counter::kAvgIterations);
     return seconds;
   }
@@ -76,6 +78,7 @@ private:
 // later and wins), calls `start`, when there is one, once the arguments are
 // known to be good, runs the selected benchmarks into a console table and
 // shuts the library down. Returns the exit status: 1 on an unrecognized
-// argument or when a benchmark failed (SkipWithError), else 0.
+// argument, when a benchmark failed (SkipWithError) or when a figure missed
+// a goal within its reach, each miss named on stderr; else 0.
 int RunBenchmarks(int argc, char** argv, const std::function<void()>& start = {},
                   double warmUpSeconds = 0.2);

@@ -38,9 +38,10 @@ void TDiscCopy::Copy() {
   benchmark::ClobberMemory();
 }
 
-void TDiscCopy::Report(benchmark::State& state, const TRatioTimer& timer, double goal) {
+void TDiscCopy::Report(benchmark::State& state, const TRatioTimer& timer, double goal,
+                       const char* outOfReach) {
   const double seconds = timer.Report(
-      state, [this] { Copy(); }, goal, "against a memcpy of the discs' bytes");
+      state, [this] { Copy(); }, goal, "against a memcpy of the discs' bytes", outOfReach);
   state.counters["memcpy_bytes_per_second"] =
       static_cast<double>(from_.size()) * static_cast<double>(state.iterations()) / seconds;
 }

@@ -38,8 +38,10 @@ public:
   explicit TDiscCopy(double ratio);
 
   // `timer`'s report with the copy as its yardstick, the figure held to
-  // `goal` against it, and counter "memcpy_bytes_per_second".
-  void Report(benchmark::State& state, const TRatioTimer& timer, double goal);
+  // `goal` against it (out of reach, and why, as ReportRatio takes it), and
+  // counter "memcpy_bytes_per_second".
+  void Report(benchmark::State& state, const TRatioTimer& timer, double goal,
+              const char* outOfReach = nullptr);
 
 private:
   void Copy();

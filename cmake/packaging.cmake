@@ -17,13 +17,15 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# dpkg-shlibdeps (dpkg-dev) finds the libraries the binary links to: Qt 6
-# Core, Gui and Widgets, the C and C++ runtimes. The X11 platform plugin
-# comes with libqt6gui6; the menu's Liberation Sans and the number's Times
-# New Roman (Liberation Serif) with fonts-liberation2. The window icon is
-# compiled in as PNGs, which Qt reads without a plugin.
+# dpkg-shlibdeps (dpkg-dev) finds the libraries the binary links to, each
+# with the least version it needs: Qt 6 Core, Gui and Widgets, the C and C++
+# runtimes. The X11 platform plugin comes with libqt6gui6. The list by hand
+# names only what no link shows, so that no package is named twice: the
+# menu's Liberation Sans and the number's Times New Roman (Liberation Serif),
+# which come with fonts-liberation2. The window icon is compiled in as PNGs,
+# which Qt reads without a plugin.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
 # Qt's Wayland platform plugin: without it, on a Wayland session the program
 # runs through Xwayland, if there is one, with no word of it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")

@@ -6,7 +6,10 @@
 #   install_layout      an install holds exactly the program and those files,
 #                       the icon also as PNGs in the usual sizes, each as
 #                       large as its directory says, and appstreamcli
-#                       validate-tree accepts it
+#                       validate-tree accepts it; with SOURCE_DIR, of a tree
+#                       made afresh in BUILD_DIR in which only the program's
+#                       target is built, as scripts/run and scripts/package
+#                       build it
 # Hints, notes and pedantic remarks of the validators are let through.
 
 function(fail)
@@ -116,6 +119,25 @@ elseif(CHECK STREQUAL "files_agree")
 
 elseif(CHECK STREQUAL "install_layout")
   need_tool("${APPSTREAMCLI}" appstreamcli appstream)
+  if(SOURCE_DIR)
+    # Unoptimised and without the benchmarks, which the install leaves out
+    # anyway: the cheapest tree that builds the program.
+    file(REMOVE_RECURSE "${BUILD_DIR}")
+    execute_process(
+      COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${BUILD_DIR}" -G "${GENERATOR}"
+        "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" -DCMAKE_BUILD_TYPE= -DBV_BENCHMARKS=OFF
+      RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT status EQUAL 0)
+      fail("configuring ${BUILD_DIR} failed:\n${out}${err}")
+    endif()
+    execute_process(
+      COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}" --target bacteria-viruses
+        --parallel ${BUILD_JOBS}
+      RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT status EQUAL 0)
+      fail("building the program in ${BUILD_DIR} failed:\n${out}${err}")
+    endif()
+  endif()
   file(REMOVE_RECURSE "${STAGE_DIR}")
   execute_process(
     COMMAND "${CMAKE_COMMAND}" -E env "DESTDIR=${STAGE_DIR}"
