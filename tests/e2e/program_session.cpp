@@ -50,9 +50,9 @@ std::string ReadFile(const std::string& path) {
 
 // A window manager is up once it lists the windows it manages, which
 // openbox does when it has set up its screen and taken the windows already
-// there. It claims the root window (_NET_SUPPORTING_WM_CHECK) earlier; a
-// program started then was seen to keep its window unmapped, the map
-// request never answered.
+// there. It claims the root window (_NET_SUPPORTING_WM_CHECK) earlier, and
+// a program started in between keeps its window unmapped, the map request
+// never answered.
 bool WindowManagerRunning(const TEnvironment& display) {
   const TCommandResult check = RunCommand({"xprop", "-root", "_NET_CLIENT_LIST"}, display, 10s);
   return check.Succeeded() && check.Out.rfind("_NET_CLIENT_LIST(WINDOW)", 0) == 0;
@@ -494,15 +494,15 @@ std::string CurrentArtifactDir() {
   return std::string(E2E_ARTIFACT_DIR) + "/" + name;
 }
 
-// A weston nested in an X server was seen to misplace the X server's
-// pointer for a whole session when the pointer moved before weston's window
-// showed (TWeston waits for that now): it drew its own pointer at the right
-// column but on the screen's top row, wherever the X pointer went, so the
-// program heard of no press where one was made. A session that shows it all
-// the same is started anew, each start in a directory of its own with all
-// its logs and screenshots; the program of every start is checked as it
-// ends (see ~TProgramSession), so what a discarded start's program reports
-// fails the test as well.
+// A weston nested in an X server now and then misplaces the X server's
+// pointer for a whole session (TWeston waits for its window to show before
+// anything moves the pointer, which makes that rare): it draws its own
+// pointer at the right column but on the screen's top row, wherever the X
+// pointer goes, and the program hears of no press where one is made. A
+// session that shows it is started anew, each start in a directory of its
+// own with all its logs and screenshots; the program of every start is
+// checked as it ends (see ~TProgramSession), so what a discarded start's
+// program reports fails the test as well.
 void ProgramTest::SetUp() {
   constexpr int Attempts = 5;
   const std::string dir = CurrentArtifactDir();

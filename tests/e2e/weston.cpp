@@ -132,10 +132,10 @@ void TWeston::Start(const TXServer& server, const std::string& dir) {
     throw std::runtime_error("weston did not open its socket; see " + log_);
   }
   // The socket comes before weston's window is on the X screen. A pointer
-  // moved before then was seen to leave weston's own pointer on the
-  // screen's top row for the whole session, wherever the X pointer went
-  // afterwards: the session waits until the shell's background shows in
-  // the screen's corners, but for the one weston's pointer may cover.
+  // moved before then leaves weston's own pointer on the screen's top row
+  // for the whole session, wherever the X pointer goes afterwards: the
+  // start waits until the shell's background shows in the screen's
+  // corners, but for the one weston's pointer may cover.
   const auto background = [&] {
     const TImage& screen = server.Screenshot();
     const int right = screen.Width() - 1, bottom = screen.Height() - 1;

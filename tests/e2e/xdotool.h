@@ -22,12 +22,11 @@ struct _XDisplay;
 
 // How long the pointer rests after a move or a button's release, before
 // anything else is done with it, when the program runs on a weston nested
-// in the X server; an xdotool run, which took some 20 ms, had always left
-// this much. With none, the program there under the whole suite's load was
-// seen to lose a click that came within a millisecond of its move, and
-// once, in the sanitizer build, to abort in libwayland-client
+// in the X server. Without the rest the program there, under the whole
+// suite's load, can lose a click that comes within a millisecond of its
+// move, and in the sanitizer build abort in libwayland-client
 // ("wl_proxy_unref: Assertion `proxy->refcount > 0' failed") while its
-// field was laid out with clicks. On X11 the program reads the X server's
+// field is laid out with clicks. On X11 the program reads the X server's
 // events itself, and nothing waits.
 inline constexpr std::chrono::milliseconds WestonPointerRest{20};
 
