@@ -20,8 +20,8 @@
 #include "wayland_reading.h"
 #include "weston.h"
 #include "x_close.h"
+#include "x_input.h"
 #include "x_server.h"
-#include "xdotool.h"
 
 namespace {
 
@@ -203,7 +203,7 @@ bool TRun::WaitForWindow() {
       Fail("ended before its window showed: " + DescribeStatus(*process_->WaitForExit(0ms)));
       return false;
     }
-    last_ = TakeScreenshot(server_->ClientEnvironment());
+    last_ = server_->Screenshot();
     const std::optional<TPoint> found = FindClientArea(last_);
     if (found && MenuBarCaptions(last_, *found).size() == MenuCaptionCount) {
       client_ = *found;
@@ -223,7 +223,7 @@ std::string TRun::Close() {
   case TCloseWay::TitleBarButton: {
     // The title bar read with weston's pointer out of the way.
     xdo_->MoveTo(FarthestCorner(last_, client_));
-    last_ = TakeScreenshot(server_->ClientEnvironment());
+    last_ = server_->Screenshot();
     const TImage parked = last_;
     const std::vector<TRect> marks = TitleBarMarks(parked, client_);
     // The title, then the buttons, the close button last.
@@ -261,7 +261,7 @@ bool TRun::PointerShownAt(TPoint at, const TImage& parked) {
   constexpr int Reach = 8;
   const auto deadline = TClock::now() + 3s;
   for (;;) {
-    last_ = TakeScreenshot(server_->ClientEnvironment());
+    last_ = server_->Screenshot();
     for (int y = at.Y; y < at.Y + Reach; ++y) {
       for (int x = at.X; x < at.X + Reach; ++x) {
         if (last_.At(x, y) != parked.At(x, y)) {
@@ -293,7 +293,7 @@ void TRun::Judge(int status, bool onTime) {
 
 std::string TRun::KeepScreen(const std::string& step) {
   try {
-    last_ = TakeScreenshot(server_->ClientEnvironment());
+    last_ = server_->Screenshot();
     return SaveArtifact(last_, dir_, step);
   } catch (const std::exception& error) {
     return std::string("no screenshot: ") + error.what();

@@ -95,8 +95,8 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
   chmod(runtime.c_str(), 0700);
 
   if (options.WindowManager) {
-    // xdotool's keys come from the X server's test keyboard, and the first
-    // of them switches the server's keyboard over to that device's map. A
+    // The keys come from the X server's XTEST keyboard, and the first of
+    // them switches the server's keyboard over to that device's map. A
     // window manager running then reloads its key bindings, and a key
     // pressed meanwhile passes it by to the window. Pressed before it
     // starts, a key that nobody hears makes the switch once and for all.

@@ -18,8 +18,8 @@
 #include "screen_image.h"
 #include "screen_reading.h"
 #include "weston.h"
+#include "x_input.h"
 #include "x_server.h"
-#include "xdotool.h"
 
 // The menu bar's captions, left to right.
 enum class TMenu { StartGame, Pause, Continue, SetPoints, Reset, Settings, Exit };

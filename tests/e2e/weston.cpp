@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -107,20 +106,15 @@ void TWeston::Start(const TXServer& server, const std::string& dir) {
   const std::string config = dir + "/weston.ini";
   std::ofstream(config) << Configuration;
   // The output covers the X screen, whatever its size.
-  const TCommandResult size =
-      RunCommand({"xdotool", "getdisplaygeometry"}, server.ClientEnvironment(), StartTimeout);
-  int width = 0, height = 0;
-  if (!size.Succeeded() || std::sscanf(size.Out.c_str(), "%d %d", &width, &height) != 2) {
-    throw std::runtime_error("no screen size from xdotool getdisplaygeometry: " + size.Err);
-  }
+  const TScreenSize size = server.ScreenSize();
   TSpawnOptions options;
   options.Environment = server.ClientEnvironment({"XDG_RUNTIME_DIR=" + runtimeDir_});
   options.StdoutPath = log_;
   options.StderrPath = log_;
   weston_ = std::make_unique<TProcess>(
       std::vector<std::string>{"weston", "--backend=x11-backend.so", "--use-pixman",
-                               "--width=" + std::to_string(width),
-                               "--height=" + std::to_string(height),
+                               "--width=" + std::to_string(size.Width),
+                               "--height=" + std::to_string(size.Height),
                                std::string("--socket=") + SocketName, "--config=" + config},
       options);
   // weston opens its socket once its output is there; clients that connect

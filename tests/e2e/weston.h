@@ -1,5 +1,5 @@
 // A private Wayland compositor for one test: weston nested in the test's X
-// server as one X window over its whole screen. The pointer that xdotool
+// server as one X window over its whole screen. The pointer that TXdo
 // moves on the X server reaches a Wayland client through weston, and what
 // weston shows is in the X server's screenshots, its own drawing of the
 // pointer among it.
