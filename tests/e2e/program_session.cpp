@@ -82,7 +82,8 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
                                  return entry.rfind("WAYLAND_DEBUG=", 0) == 0 &&
                                         entry != "WAYLAND_DEBUG=";
                                })),
-      acceptedStderr_(options.AcceptedStderr), scale_(options.Scale),
+      acceptedStderr_(options.AcceptedStderr), reportEndDefect_(std::move(options.ReportEndDefect)),
+      scale_(options.Scale),
       server_(std::make_unique<TXServer>(
           (std::filesystem::create_directories(artifactDir_), artifactDir_ + "/xvfb.log"),
           ScaledScreen(scale_))),
@@ -147,7 +148,9 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
   }
   program.StdoutPath = artifactDir_ + "/program.out";
   program.StderrPath = artifactDir_ + "/program.err";
-  std::vector<std::string> command{E2E_PROGRAM};
+  // A core the program dumps lands beside its logs.
+  program.WorkingDirectory = artifactDir_;
+  std::vector<std::string> command{options.Program.empty() ? E2E_PROGRAM : options.Program};
   command.insert(command.end(), options.Arguments.begin(), options.Arguments.end());
   program_ = std::make_unique<TProcess>(command, program);
   try {
@@ -200,7 +203,7 @@ void TProgramSession::CheckProgramEnd() {
   program_->Stop();
   const std::string errPath = artifactDir_ + "/program.err";
   if (const std::string end = program_->UnexpectedEnd(); !end.empty()) {
-    ADD_FAILURE() << "the program ended on its own: " << end << "; see " << errPath;
+    ReportEndDefect("the program ended on its own: " + end + "; see " + errPath);
   }
   std::istringstream lines(ReadFile(errPath));
   std::string report, unexpected;
@@ -217,11 +220,19 @@ void TProgramSession::CheckProgramEnd() {
     }
   }
   if (!report.empty()) {
-    ADD_FAILURE() << "a sanitizer report in " << errPath << ": " << report;
+    ReportEndDefect("a sanitizer report in " + errPath + ": " + report);
   }
   if (!unexpected.empty()) {
-    ADD_FAILURE() << "unexpected output on the program's standard error in " << errPath << ": "
-                  << unexpected;
+    ReportEndDefect("unexpected output on the program's standard error in " + errPath + ": " +
+                    unexpected);
+  }
+}
+
+void TProgramSession::ReportEndDefect(const std::string& defect) const {
+  if (reportEndDefect_) {
+    reportEndDefect_(defect);
+  } else {
+    ADD_FAILURE() << defect;
   }
 }
 
@@ -405,13 +416,26 @@ std::string TProgramSession::Close() {
   if (display_ == TDisplay::X11) {
     return RequestClose(server_->Display(), window_);
   }
-  const std::vector<TRect> marks = TitleBarMarks(Shot(), client_);
-  // The title, then the buttons.
-  if (marks.size() < 2) {
-    return "no title bar with buttons above the menu bar; see " + Keep("title-bar");
+  const std::optional<TPoint> button = CloseButton();
+  if (!button) {
+    return "no title bar with buttons above the menu bar; see " + ArtifactDir() + "/title-bar.png";
   }
-  ClickAt(marks.back().Centre());
+  ClickAt(*button);
   return {};
+}
+
+std::optional<TPoint> TProgramSession::CloseButton() {
+  const std::vector<TRect> marks = TitleBarMarks(Shot(), client_);
+  // The title, then the buttons, the close button last.
+  if (marks.size() < 2) {
+    Keep("title-bar");
+    return std::nullopt;
+  }
+  return marks.back().Centre();
+}
+
+std::string TProgramSession::WestonLogPath() const {
+  return weston_ ? weston_->LogPath() : std::string();
 }
 
 void TProgramSession::ChooseKind(TKind kind, const std::function<void()>& whileOpen) {
