@@ -95,6 +95,9 @@ TXdo::TXdo(TEnvironment display, std::chrono::milliseconds pointerRest)
   if (!xdo_) {
     throw std::runtime_error("libxdo cannot work on display " + name);
   }
+  // libxdo's own messages on standard error say nothing that the results
+  // do not: a window gone, an unknown key name.
+  xdo_->quiet = 1;
 }
 
 TXdo::~TXdo() = default;
