@@ -15,23 +15,34 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// How the test meets the child's end.
+enum class TMeet {
+  // Waits for it.
+  Wait,
+  // Stops it once the script has said "ready".
+  Stop,
+  // Waits for it, then stops it all the same.
+  WaitThenStop,
+};
+
 struct TEndCase {
   const char* Name;
   const char* Script;
-  // Whether the harness stops the child before looking.
-  bool Stopped;
+  TMeet Meet;
   // UnexpectedEnd() once it is gone.
   const char* Unexpected;
 };
 
 const TEndCase EndCases[] = {
-    {"CleanExit", "exit 0", false, ""},
-    {"ExitStatus", "exit 3", false, "exit 3"},
-    {"Crash", "kill -SEGV $$", false, "killed by signal 11"},
-    {"StoppedByTerm", "exec sleep 30", true, ""},
+    {"CleanExit", "exit 0", TMeet::Wait, ""},
+    {"ExitStatus", "exit 3", TMeet::Wait, "exit 3"},
+    {"Crash", "kill -SEGV $$", TMeet::Wait, "killed by signal 11"},
+    {"StoppedByTerm", "echo ready; exec sleep 30", TMeet::Stop, ""},
     // Ignores SIGTERM: the stop's SIGKILL after its grace ends it.
-    {"StoppedByKill", "trap '' TERM; exec sleep 30", true, ""},
-    {"CrashBeforeTheStop", "kill -SEGV $$", true, "killed by signal 11"},
+    {"StoppedByKill", "trap '' TERM; echo ready; exec sleep 30", TMeet::Stop, ""},
+    // A crash is told as it is, not taken for the end of a stop that came
+    // after it.
+    {"CrashBeforeTheStop", "kill -SEGV $$", TMeet::WaitThenStop, "killed by signal 11"},
 };
 
 class ChildEnd : public ::testing::TestWithParam<TEndCase> {};
@@ -40,18 +51,17 @@ TEST_P(ChildEnd, IsToldAsItCame) {
   const TEndCase& c = GetParam();
   pid_t pid = 0;
   {
-    TProcess child({"/bin/sh", "-c", c.Script}, {.Environment = CleanEnvironment({})});
+    TProcess child({"/bin/sh", "-c", c.Script},
+                   {.Environment = CleanEnvironment({}), .StdoutToPipe = true});
     pid = child.Pid();
     ASSERT_GT(pid, 0);
-    if (c.Stopped) {
-      // A crash before the stop is seen as it is, not as the stop's end.
-      if (std::string(c.Script).find("SEGV") != std::string::npos) {
-        ASSERT_TRUE(child.WaitForExit(10s));
-      }
-      child.Stop();
+    if (c.Meet == TMeet::Stop) {
+      ASSERT_EQ(child.ReadLine(10s), "ready");
     } else {
-      const std::optional<int> status = child.WaitForExit(10s);
-      ASSERT_TRUE(status) << "still running";
+      ASSERT_TRUE(child.WaitForExit(10s)) << "still running";
+    }
+    if (c.Meet != TMeet::Wait) {
+      child.Stop();
     }
     EXPECT_FALSE(child.Running());
     EXPECT_EQ(child.UnexpectedEnd(), c.Unexpected);
@@ -111,7 +121,8 @@ TEST(Process, CommandOutputStatusAndTimeOut) {
   EXPECT_TRUE(WIFEXITED(run.Status) && WEXITSTATUS(run.Status) == 2) << DescribeStatus(run.Status);
   EXPECT_FALSE(run.Succeeded());
 
-  const TCommandResult late = RunCommand({"/bin/sh", "-c", "exec sleep 30"}, CleanEnvironment({}), 200ms);
+  const TCommandResult late =
+      RunCommand({"/bin/sh", "-c", "exec sleep 30"}, CleanEnvironment({}), 200ms);
   EXPECT_EQ(late.Status, -1);
   EXPECT_FALSE(late.Succeeded());
 
