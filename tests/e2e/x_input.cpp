@@ -1,6 +1,6 @@
 // Pointer input through XTEST; keys, window searches and window management
-// through libxdo, each waited for as xdotool's --sync waits, but with a
-// time limit.
+// through libxdo, each window operation waited for until it shows, within
+// a time limit.
 #include "x_input.h"
 
 #include <X11/Xlib.h>

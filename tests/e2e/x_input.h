@@ -5,7 +5,7 @@
 // pressed through the XTEST extension; keys (XTEST too), window searches
 // and window management go through libxdo. An operation that fails throws
 // std::runtime_error saying what failed; one that waits for its effect
-// (the --sync ones) throws when it does not show in time.
+// (Focus, Map, Move and the like) throws when it does not show in time.
 #pragma once
 
 #include <chrono>
