@@ -17,7 +17,32 @@ extern "C" {
 
 #include "x_error_trap.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
+
+// libxdo 3.20160805 keeps what Xlib gives it in xdo_new (XkbGetMap's
+// keyboard description) and in its EWMH checks (XGetWindowProperty's
+// data) without freeing it: while one lives, the leak checker of the
+// sanitizer build leaves this thread's allocations out, which are
+// libxdo's, not the program's nor the harness's.
+class TLibxdoLeaks {
+public:
+  TLibxdoLeaks() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
+  }
+  ~TLibxdoLeaks() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+  }
+  TLibxdoLeaks(const TLibxdoLeaks&) = delete;
+  TLibxdoLeaks& operator=(const TLibxdoLeaks&) = delete;
+};
 
 // How long a button stays down in a click.
 constexpr auto ButtonHeld = std::chrono::milliseconds(12);
@@ -91,7 +116,10 @@ TXdo::TXdo(TEnvironment display, std::chrono::milliseconds pointerRest)
   if (XTestQueryExtension(input_.get(), &event, &error, &major, &minor) == False) {
     throw std::runtime_error("display " + name + " has no XTEST extension");
   }
-  xdo_.reset(xdo_new_with_opened_display(input_.get(), name.c_str(), 0));
+  {
+    const TLibxdoLeaks libxdo;
+    xdo_.reset(xdo_new_with_opened_display(input_.get(), name.c_str(), 0));
+  }
   if (!xdo_) {
     throw std::runtime_error("libxdo cannot work on display " + name);
   }
@@ -238,6 +266,7 @@ void TXdo::Await(TWindowId window, const std::string& lacks,
 
 void TXdo::Ask(TWindowId window, const std::string& what, const std::function<int()>& ask) const {
   TXErrorTrap trap(input_.get());
+  const TLibxdoLeaks libxdo;
   if (ask() != XDO_SUCCESS || trap.Caught()) {
     throw std::runtime_error("could not " + what + " " + Named(window));
   }
@@ -285,6 +314,7 @@ void TXdo::Activate(TWindowId window) const {
   Ask(window, "ask the window manager to activate",
       [&] { return xdo_activate_window(xdo_.get(), window); });
   Await(window, "is not the active window", [&] {
+    const TLibxdoLeaks libxdo;
     Window active = 0;
     return xdo_get_active_window(xdo_.get(), &active) == XDO_SUCCESS && active == window;
   });
