@@ -1,7 +1,8 @@
-// One run of the exit soak: the real program started on a private Xvfb (an
-// X client there, or a Wayland client of a weston nested in it), its window
-// closed one way once it shows, and its exit checked: status 0 within
-// ExitLimit of the close, nothing on stdout or stderr, no signal, no core.
+// One run of the exit soak: the real program started in the end-to-end
+// tests' session on a private Xvfb (an X client there, or a Wayland client
+// of a weston nested in it), its window closed one way once it shows, and
+// its exit checked: status 0 within ExitLimit of the close, nothing on
+// stdout or stderr, no signal (and if one, whether it left a core file).
 #pragma once
 
 #include <chrono>
@@ -40,10 +41,11 @@ using TMilliseconds = std::chrono::duration<double, std::milli>;
 
 struct TRunOutcome {
   // From the start of the act that closes the window (the click, the key
-  // press, the message sent) to the exit seen, to within 5 ms; nothing when
-  // the program did not exit by itself, or was not closed.
+  // press, the message sent) to the exit seen, which a wait on the child
+  // sees at once; nothing when the program did not exit by itself, or was
+  // not closed.
   std::optional<TMilliseconds> ExitTime;
-  // How long the act itself took (xdotool's keys come 40 ms apart, say):
+  // How long the act itself took (the keys come 40 ms apart, say):
   // an exit time no longer than it means the program was gone by the end
   // of the act.
   std::optional<TMilliseconds> ActTime;

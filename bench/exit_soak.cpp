@@ -13,6 +13,7 @@
 //
 //   bench_exit_soak [--program=PATH] [--wayland-runs=N] [--x11-runs=N]
 //                   [--jobs=N] [--artifacts=DIR]
+#include <X11/Xlib.h>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -230,6 +231,9 @@ bool Report(const std::vector<TPlannedRun>& plan, const std::vector<TRunRecord>&
 } // namespace
 
 int main(int argc, char** argv) {
+  // The runs side by side each talk to their own X server on connections
+  // of their own, through Xlib's shared state.
+  XInitThreads();
   TSoakOptions options;
   if (!ParseOptions(argc, argv, options)) {
     std::fprintf(stderr,

@@ -100,30 +100,15 @@ std::vector<TCell> ClickOrder(Pick wanted) {
 }
 
 // Real left clicks (a press and a release) on the centres of the cells'
-// discs, in that order. One xdotool run moves and clicks along a whole row:
-// a run of its own per click, and xdotool's pause after a "click", would
-// make laying out a full field take minutes.
+// discs, in that order, with no pause between a press and its release:
+// with a hand's pause in each click, laying out a full field would take
+// far longer than the figures it is for.
 void ClickCells(TProgramSession& session, const std::vector<TCell>& cells) {
-  const auto screenPoint = [&](const TCell& cell) {
+  for (const TCell& cell : cells) {
     const TPoint centre = DiscCentre(cell.Col, cell.Row);
-    return OnScreen(session.Client(), centre.X, centre.Y);
-  };
-  for (std::size_t first = 0; first < cells.size();) {
-    std::size_t end = first;
-    while (end < cells.size() && cells[end].Row == cells[first].Row) {
-      ++end;
-    }
-    // The first move on its own: it does nothing when the pointer is there
-    // already, where a synchronous move in the chain would wait forever.
-    session.Xdo().MoveTo(screenPoint(cells[first]));
-    std::vector<std::string> words{"mousedown", "1", "mouseup", "1"};
-    for (std::size_t i = first + 1; i < end; ++i) {
-      const TPoint at = screenPoint(cells[i]);
-      words.insert(words.end(), {"mousemove", "--sync", std::to_string(at.X), std::to_string(at.Y),
-                                 "mousedown", "1", "mouseup", "1"});
-    }
-    session.Xdo().Run(words);
-    first = end;
+    session.Xdo().MoveTo(OnScreen(session.Client(), centre.X, centre.Y));
+    session.Xdo().Press();
+    session.Xdo().Release();
   }
 }
 

@@ -6,9 +6,9 @@
 # SVG; libqt6svg6 brings Qt's SVG plugins, which the program does without
 # but the platform tests use to draw an SVG window icon. The end-to-end
 # harness, part of every configured tree, needs Xlib with its XTEST and
-# shared-memory extensions.
+# shared-memory extensions, and libxdo for keys and window look-ups.
 BUILD_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev libx11-dev libxext-dev libxtst-dev
-  fonts-liberation2 librsvg2-bin libqt6svg6)
+  libxdo-dev fonts-liberation2 librsvg2-bin libqt6svg6)
 
 # The sanitizer tree (build-asan/), shared by scripts/test and scripts/bench:
 # line tables only (-g1), all that a sanitizer report needs.

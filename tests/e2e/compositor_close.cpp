@@ -1,12 +1,12 @@
 // The close binding's shell loaded into weston by its module map, pressed
-// through xdotool and counted in weston's log.
+// with TXdo's keys and counted in weston's log.
 #include "compositor_close.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
-#include "xdotool.h"
+#include "x_input.h"
 
 void LoadWestonCloseBinding() {
 #ifdef E2E_WESTON_CLOSE_SHELL

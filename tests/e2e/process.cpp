@@ -1,25 +1,25 @@
-// Spawning, waiting for and ending child processes with posix_spawn.
+// Child processes through QProcess, waited on with its waitFor* calls, so
+// that no event loop is needed.
 #include "process.h"
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
+
+#include <QProcess>
+#include <QStandardPaths>
 
 extern char** environ;
 
 namespace {
 
 using TClock = std::chrono::steady_clock;
+
+constexpr auto StartTimeout = std::chrono::seconds(30);
+// How long a child has to end after SIGTERM before it gets SIGKILL.
+constexpr auto StopGrace = std::chrono::seconds(3);
 
 // Variables that would send an X client elsewhere than the display it is
 // given, or to the desktop session of whoever runs the tests.
@@ -33,75 +33,46 @@ bool Dropped(const std::string& entry) {
   return false;
 }
 
-std::vector<char*> Pointers(const std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  for (const std::string& s : strings) {
-    pointers.push_back(const_cast<char*>(s.c_str()));
-  }
-  pointers.push_back(nullptr);
-  return pointers;
+int Milliseconds(TClock::duration duration) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(duration).count();
+  return static_cast<int>(std::clamp<long long>(ms, 0, 1LL << 30));
 }
 
-// Default signal handling, nothing blocked. The child stays in the test's
-// process group, so an interrupt of the test run reaches it too.
-class TSpawnAttributes {
-public:
-  TSpawnAttributes() {
-    posix_spawnattr_init(&attr_);
-    sigset_t none;
-    sigemptyset(&none);
-    sigset_t all;
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attr_, &none);
-    posix_spawnattr_setsigdefault(&attr_, &all);
-    posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  }
-  ~TSpawnAttributes() { posix_spawnattr_destroy(&attr_); }
-  const posix_spawnattr_t* Get() const { return &attr_; }
-
-private:
-  posix_spawnattr_t attr_;
-};
-
-class TFileActions {
-public:
-  TFileActions() { posix_spawn_file_actions_init(&actions_); }
-  ~TFileActions() { posix_spawn_file_actions_destroy(&actions_); }
-  void Open(int fd, const std::string& path, int flags) {
-    posix_spawn_file_actions_addopen(&actions_, fd, path.c_str(), flags, 0644);
-  }
-  void Dup(int from, int to) { posix_spawn_file_actions_adddup2(&actions_, from, to); }
-  const posix_spawn_file_actions_t* Get() const { return &actions_; }
-
-private:
-  posix_spawn_file_actions_t actions_;
-};
-
-pid_t Spawn(const std::vector<std::string>& argv, const TEnvironment& environment,
-            const TFileActions& actions) {
+// The command, its environment and /dev/null for its input; the child stays
+// in this process's process group, so an interrupt of the test run reaches
+// it too. Started, or throws.
+void Start(QProcess& process, const std::vector<std::string>& argv,
+           const TEnvironment& environment) {
   if (argv.empty()) {
     throw std::runtime_error("spawn: empty command");
   }
-  TSpawnAttributes attributes;
-  std::vector<char*> args = Pointers(argv);
-  std::vector<char*> env = Pointers(environment);
-  pid_t pid = -1;
-  const int error =
-      posix_spawnp(&pid, argv[0].c_str(), actions.Get(), attributes.Get(), args.data(), env.data());
-  if (error != 0) {
-    throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(error));
+  QStringList arguments;
+  for (auto word = argv.begin() + 1; word != argv.end(); ++word) {
+    arguments.append(QString::fromStdString(*word));
   }
-  return pid;
+  QStringList entries;
+  for (const std::string& entry : environment) {
+    entries.append(QString::fromStdString(entry));
+  }
+  process.setProgram(QString::fromStdString(argv[0]));
+  process.setArguments(arguments);
+  process.setEnvironment(entries);
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.start();
+  if (!process.waitForStarted(Milliseconds(StartTimeout))) {
+    throw std::runtime_error("cannot start " + argv[0] + ": " +
+                             process.errorString().toStdString());
+  }
 }
 
-// The child's id stays its own until it is reaped, so the kill cannot hit
-// anything else.
-int KillAndReap(pid_t pid) {
-  kill(pid, SIGKILL);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return status;
+// The wait status of a child QProcess has seen end.
+int WaitStatus(const QProcess& process) {
+  return process.exitStatus() == QProcess::NormalExit ? W_EXITCODE(process.exitCode(), 0)
+                                                      : W_EXITCODE(0, process.exitCode());
+}
+
+QString FileOrNull(const std::string& path) {
+  return path.empty() ? QProcess::nullDevice() : QString::fromStdString(path);
 }
 
 } // namespace
@@ -124,66 +95,64 @@ TEnvironment CleanEnvironment(const TEnvironment& extra) {
   return environment;
 }
 
-TProcess::TProcess(const std::vector<std::string>& argv, const TSpawnOptions& options) {
-  TFileActions actions;
-  actions.Open(0, "/dev/null", O_RDONLY);
-  actions.Open(1, options.StdoutPath.empty() ? "/dev/null" : options.StdoutPath,
-               O_WRONLY | O_CREAT | O_TRUNC);
-  actions.Open(2, options.StderrPath.empty() ? "/dev/null" : options.StderrPath,
-               O_WRONLY | O_CREAT | O_TRUNC);
-  if (options.InheritedFd >= 0) {
-    // dup2 onto itself would keep close-on-exec; the caller's descriptor
-    // has none, so nothing is needed beyond not closing it.
-    const int flags = fcntl(options.InheritedFd, F_GETFD);
-    fcntl(options.InheritedFd, F_SETFD, flags & ~FD_CLOEXEC);
+TProcess::TProcess(const std::vector<std::string>& argv, const TSpawnOptions& options)
+    : process_(std::make_unique<QProcess>()) {
+  if (!options.StdoutToPipe && !options.StdoutPath.empty() &&
+      options.StdoutPath == options.StderrPath) {
+    process_->setProcessChannelMode(QProcess::MergedChannels);
+    process_->setStandardOutputFile(FileOrNull(options.StdoutPath));
+  } else {
+    if (!options.StdoutToPipe) {
+      process_->setStandardOutputFile(FileOrNull(options.StdoutPath));
+    }
+    process_->setStandardErrorFile(FileOrNull(options.StderrPath));
   }
-  pid_ = Spawn(argv, options.Environment, actions);
+  if (!options.WorkingDirectory.empty()) {
+    process_->setWorkingDirectory(QString::fromStdString(options.WorkingDirectory));
+  }
+  Start(*process_, argv, options.Environment);
+  pid_ = static_cast<pid_t>(process_->processId());
 }
 
 TProcess::~TProcess() {
   Stop();
 }
 
+void TProcess::NoteEnd() {
+  if (!status_ && process_->state() == QProcess::NotRunning) {
+    status_ = WaitStatus(*process_);
+  }
+}
+
 bool TProcess::Running() {
-  if (status_) {
-    return false;
+  if (!status_) {
+    // Reaps the child if it has ended, without waiting.
+    process_->waitForFinished(0);
+    NoteEnd();
   }
-  int status = 0;
-  if (waitpid(pid_, &status, WNOHANG) == pid_) {
-    status_ = status;
-    return false;
-  }
-  return true;
+  return !status_;
 }
 
 std::optional<int> TProcess::WaitForExit(std::chrono::milliseconds timeout) {
-  const auto deadline = TClock::now() + timeout;
-  while (Running()) {
-    if (TClock::now() >= deadline) {
-      return std::nullopt;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (Running()) {
+    process_->waitForFinished(Milliseconds(timeout));
+    NoteEnd();
   }
   return status_;
 }
 
 void TProcess::Stop() {
-  if (status_) {
+  if (!Running()) {
     return;
   }
   terminated_ = true;
-  kill(pid_, SIGTERM);
-  const auto deadline = TClock::now() + std::chrono::seconds(3);
-  int status = 0;
-  while (TClock::now() < deadline) {
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      status_ = status;
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  process_->terminate();
+  if (!process_->waitForFinished(Milliseconds(StopGrace))) {
+    killed_ = true;
+    process_->kill();
+    process_->waitForFinished(-1);
   }
-  killed_ = true;
-  status_ = KillAndReap(pid_);
+  NoteEnd();
 }
 
 std::string TProcess::UnexpectedEnd() const {
@@ -197,93 +166,43 @@ std::string TProcess::UnexpectedEnd() const {
   return quiet || stopped ? std::string() : DescribeStatus(status);
 }
 
+std::optional<std::string> TProcess::ReadLine(std::chrono::milliseconds timeout) {
+  const auto deadline = TClock::now() + timeout;
+  while (!process_->canReadLine()) {
+    if (TClock::now() >= deadline || process_->state() == QProcess::NotRunning) {
+      return std::nullopt;
+    }
+    process_->waitForReadyRead(Milliseconds(deadline - TClock::now()));
+  }
+  QByteArray line = process_->readLine();
+  line.chop(1);
+  return line.toStdString();
+}
+
 bool TCommandResult::Succeeded() const {
   return WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
 }
 
 TCommandResult RunCommand(const std::vector<std::string>& argv, const TEnvironment& environment,
                           std::chrono::milliseconds timeout) {
-  std::array<int, 2> out{};
-  std::array<int, 2> err{};
-  if (pipe2(out.data(), O_CLOEXEC) != 0 || pipe2(err.data(), O_CLOEXEC) != 0) {
-    throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
-  }
-  TFileActions actions;
-  actions.Open(0, "/dev/null", O_RDONLY);
-  actions.Dup(out[1], 1);
-  actions.Dup(err[1], 2);
-  pid_t pid = -1;
-  try {
-    pid = Spawn(argv, environment, actions);
-  } catch (...) {
-    for (int fd : {out[0], out[1], err[0], err[1]}) {
-      close(fd);
-    }
-    throw;
-  }
-  close(out[1]);
-  close(err[1]);
-
+  QProcess process;
+  Start(process, argv, environment);
   TCommandResult result;
-  const auto deadline = TClock::now() + timeout;
-  std::array<pollfd, 2> fds{{{out[0], POLLIN, 0}, {err[0], POLLIN, 0}}};
-  std::array<std::string*, 2> sinks{&result.Out, &result.Err};
-  bool timedOut = false;
-  int open = 2;
-  while (open > 0) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now()).count();
-    if (left <= 0) {
-      timedOut = true;
-      break;
-    }
-    if (poll(fds.data(), fds.size(), static_cast<int>(left)) < 0 && errno != EINTR) {
-      break;
-    }
-    for (std::size_t i = 0; i < fds.size(); ++i) {
-      if (fds[i].fd >= 0 && (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-        char buffer[65536];
-        const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-        if (n > 0) {
-          sinks[i]->append(buffer, static_cast<std::size_t>(n));
-        } else if (n == 0 || errno != EINTR) {
-          close(fds[i].fd);
-          fds[i].fd = -1;
-          --open;
-        }
-      }
-    }
-  }
-  for (const pollfd& fd : fds) {
-    if (fd.fd >= 0) {
-      close(fd.fd);
-    }
-  }
-  if (timedOut) {
-    KillAndReap(pid);
+  // Reads both pipes as it waits.
+  if (process.waitForFinished(Milliseconds(timeout))) {
+    result.Status = WaitStatus(process);
+  } else {
+    process.kill();
+    process.waitForFinished(-1);
     result.Status = -1;
-    return result;
   }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  result.Status = status;
+  result.Out = process.readAllStandardOutput().toStdString();
+  result.Err = process.readAllStandardError().toStdString();
   return result;
 }
 
 bool FoundOnPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "";
-  std::size_t start = 0;
-  while (start <= dirs.size()) {
-    const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-    const std::string dir = dirs.substr(start, end - start);
-    if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0) {
-      return true;
-    }
-    start = end + 1;
-  }
-  return false;
+  return !QStandardPaths::findExecutable(QString::fromStdString(name)).isEmpty();
 }
 
 std::string DescribeStatus(int status) {

@@ -6,10 +6,13 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
+
+class QProcess;
 
 // An environment, one "NAME=value" per entry.
 using TEnvironment = std::vector<std::string>;
@@ -21,16 +24,20 @@ TEnvironment CleanEnvironment(const TEnvironment& extra);
 
 struct TSpawnOptions {
   TEnvironment Environment;
-  // Files for the child's output; empty means /dev/null. Stdin is /dev/null.
+  // Files for the child's output; empty means /dev/null. One path for both
+  // gives one file that both write to in turn. Stdin is /dev/null.
   std::string StdoutPath;
   std::string StderrPath;
-  // A descriptor the child keeps under the same number (say, a pipe's write
-  // end); -1 for none.
-  int InheritedFd = -1;
+  // The child's standard output comes through a pipe, to be read with
+  // ReadLine(), instead of going to StdoutPath.
+  bool StdoutToPipe = false;
+  // Where the child runs; empty means this process's working directory.
+  std::string WorkingDirectory;
 };
 
 // A running child. The destructor ends it (SIGTERM, then SIGKILL after a
-// grace period) and reaps it, on every path out of a test.
+// grace period) and reaps it, on every path out of a test. Used from the
+// thread that made it; needs no event loop.
 class TProcess {
 public:
   // Throws std::runtime_error when the program cannot be started.
@@ -39,10 +46,12 @@ public:
   TProcess& operator=(const TProcess&) = delete;
   ~TProcess();
 
+  // The child's id, kept once it is gone too.
   pid_t Pid() const { return pid_; }
   // True until the child has exited (and then it is reaped).
   bool Running();
-  // The wait status once the child has exited within `timeout`.
+  // The wait status once the child has exited within `timeout`; a child
+  // killed by a signal has that signal's status, without the core flag.
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
   // Ends the child and reaps it; harmless once it is gone.
   void Stop();
@@ -50,8 +59,16 @@ public:
   // it, or exited with status 0; otherwise how it ended ("killed by signal
   // 11", "exit 1"), whether before Stop() or in answer to it.
   std::string UnexpectedEnd() const;
+  // With StdoutToPipe: the next line the child writes, without its newline,
+  // waiting up to `timeout`; nothing when none came by then or the child
+  // has ended without one.
+  std::optional<std::string> ReadLine(std::chrono::milliseconds timeout);
 
 private:
+  // Sets status_ when the child has ended.
+  void NoteEnd();
+
+  std::unique_ptr<QProcess> process_;
   pid_t pid_ = -1;
   std::optional<int> status_;
   // The signals Stop() sent, while the child was still there.
@@ -68,7 +85,8 @@ struct TCommandResult {
 };
 
 // Runs a short command to its end, collecting its output. A command still
-// running after `timeout` is killed.
+// running after `timeout` is killed. Throws std::runtime_error when the
+// command cannot be started.
 TCommandResult RunCommand(const std::vector<std::string>& argv, const TEnvironment& environment,
                           std::chrono::milliseconds timeout);
 

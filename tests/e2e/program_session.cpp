@@ -50,9 +50,9 @@ std::string ReadFile(const std::string& path) {
 
 // A window manager is up once it lists the windows it manages, which
 // openbox does when it has set up its screen and taken the windows already
-// there. It claims the root window (_NET_SUPPORTING_WM_CHECK) earlier; a
-// program started then was seen to keep its window unmapped, the map
-// request never answered.
+// there. It claims the root window (_NET_SUPPORTING_WM_CHECK) earlier, and
+// a program started in between keeps its window unmapped, the map request
+// never answered.
 bool WindowManagerRunning(const TEnvironment& display) {
   const TCommandResult check = RunCommand({"xprop", "-root", "_NET_CLIENT_LIST"}, display, 10s);
   return check.Succeeded() && check.Out.rfind("_NET_CLIENT_LIST(WINDOW)", 0) == 0;
@@ -82,7 +82,8 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
                                  return entry.rfind("WAYLAND_DEBUG=", 0) == 0 &&
                                         entry != "WAYLAND_DEBUG=";
                                })),
-      acceptedStderr_(options.AcceptedStderr), scale_(options.Scale),
+      acceptedStderr_(options.AcceptedStderr), reportEndDefect_(std::move(options.ReportEndDefect)),
+      scale_(options.Scale),
       server_(std::make_unique<TXServer>(
           (std::filesystem::create_directories(artifactDir_), artifactDir_ + "/xvfb.log"),
           ScaledScreen(scale_))),
@@ -95,8 +96,8 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
   chmod(runtime.c_str(), 0700);
 
   if (options.WindowManager) {
-    // xdotool's keys come from the X server's test keyboard, and the first
-    // of them switches the server's keyboard over to that device's map. A
+    // The keys come from the X server's XTEST keyboard, and the first of
+    // them switches the server's keyboard over to that device's map. A
     // window manager running then reloads its key bindings, and a key
     // pressed meanwhile passes it by to the window. Pressed before it
     // starts, a key that nobody hears makes the switch once and for all.
@@ -147,7 +148,9 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
   }
   program.StdoutPath = artifactDir_ + "/program.out";
   program.StderrPath = artifactDir_ + "/program.err";
-  std::vector<std::string> command{ProgramPath()};
+  // A core the program dumps lands beside its logs.
+  program.WorkingDirectory = artifactDir_;
+  std::vector<std::string> command{options.Program.empty() ? ProgramPath() : options.Program};
   command.insert(command.end(), options.Arguments.begin(), options.Arguments.end());
   program_ = std::make_unique<TProcess>(command, program);
   try {
@@ -200,7 +203,7 @@ void TProgramSession::CheckProgramEnd() {
   program_->Stop();
   const std::string errPath = artifactDir_ + "/program.err";
   if (const std::string end = program_->UnexpectedEnd(); !end.empty()) {
-    ADD_FAILURE() << "the program ended on its own: " << end << "; see " << errPath;
+    ReportEndDefect("the program ended on its own: " + end + "; see " + errPath);
   }
   std::istringstream lines(ReadFile(errPath));
   std::string report, unexpected;
@@ -217,11 +220,19 @@ void TProgramSession::CheckProgramEnd() {
     }
   }
   if (!report.empty()) {
-    ADD_FAILURE() << "a sanitizer report in " << errPath << ": " << report;
+    ReportEndDefect("a sanitizer report in " + errPath + ": " + report);
   }
   if (!unexpected.empty()) {
-    ADD_FAILURE() << "unexpected output on the program's standard error in " << errPath << ": "
-                  << unexpected;
+    ReportEndDefect("unexpected output on the program's standard error in " + errPath + ": " +
+                    unexpected);
+  }
+}
+
+void TProgramSession::ReportEndDefect(const std::string& defect) const {
+  if (reportEndDefect_) {
+    reportEndDefect_(defect);
+  } else {
+    ADD_FAILURE() << defect;
   }
 }
 
@@ -405,13 +416,26 @@ std::string TProgramSession::Close() {
   if (display_ == TDisplay::X11) {
     return RequestClose(server_->Display(), window_);
   }
-  const std::vector<TRect> marks = TitleBarMarks(Shot(), client_);
-  // The title, then the buttons.
-  if (marks.size() < 2) {
-    return "no title bar with buttons above the menu bar; see " + Keep("title-bar");
+  const std::optional<TPoint> button = CloseButton();
+  if (!button) {
+    return "no title bar with buttons above the menu bar; see " + ArtifactDir() + "/title-bar.png";
   }
-  ClickAt(marks.back().Centre());
+  ClickAt(*button);
   return {};
+}
+
+std::optional<TPoint> TProgramSession::CloseButton() {
+  const std::vector<TRect> marks = TitleBarMarks(Shot(), client_);
+  // The title, then the buttons, the close button last.
+  if (marks.size() < 2) {
+    Keep("title-bar");
+    return std::nullopt;
+  }
+  return marks.back().Centre();
+}
+
+std::string TProgramSession::WestonLogPath() const {
+  return weston_ ? weston_->LogPath() : std::string();
 }
 
 void TProgramSession::ChooseKind(TKind kind, const std::function<void()>& whileOpen) {
@@ -498,15 +522,15 @@ std::string CurrentArtifactDir() {
   return std::string(E2E_ARTIFACT_DIR) + "/" + name;
 }
 
-// A weston nested in an X server was seen to misplace the X server's
-// pointer for a whole session when the pointer moved before weston's window
-// showed (TWeston waits for that now): it drew its own pointer at the right
-// column but on the screen's top row, wherever the X pointer went, so the
-// program heard of no press where one was made. A session that shows it all
-// the same is started anew, each start in a directory of its own with all
-// its logs and screenshots; the program of every start is checked as it
-// ends (see ~TProgramSession), so what a discarded start's program reports
-// fails the test as well.
+// A weston nested in an X server now and then misplaces the X server's
+// pointer for a whole session (TWeston waits for its window to show before
+// anything moves the pointer, which makes that rare): it draws its own
+// pointer at the right column but on the screen's top row, wherever the X
+// pointer goes, and the program hears of no press where one is made. A
+// session that shows it is started anew, each start in a directory of its
+// own with all its logs and screenshots; the program of every start is
+// checked as it ends (see ~TProgramSession), so what a discarded start's
+// program reports fails the test as well.
 void ProgramTest::SetUp() {
   constexpr int Attempts = 5;
   const std::string dir = CurrentArtifactDir();

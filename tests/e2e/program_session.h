@@ -18,8 +18,8 @@
 #include "screen_image.h"
 #include "screen_reading.h"
 #include "weston.h"
+#include "x_input.h"
 #include "x_server.h"
-#include "xdotool.h"
 
 // The menu bar's captions, left to right.
 enum class TMenu { StartGame, Pause, Continue, SetPoints, Reset, Settings, Exit };
@@ -54,6 +54,11 @@ struct TSessionOptions {
   // Runs once the X server (and the window manager) are up, before the
   // program starts: to start what must be there first, a screen reader.
   std::function<void(const TXServer&, const std::string& artifactDir)> BeforeProgram = {};
+  // The program's binary; empty for the one built with the harness.
+  std::string Program = {};
+  // Where each defect of the program's end goes (see ~TProgramSession); a
+  // failure of the running test when not given.
+  std::function<void(const std::string&)> ReportEndDefect = {};
 };
 
 using namespace std::chrono_literals;
@@ -71,7 +76,8 @@ public:
   TProgramSession(std::string artifactDir, TSessionOptions options = {});
   // Ends everything. What the program left behind is checked
   // (CheckProgramEnd) however the session ends, when it is given up
-  // early too: each defect fails the running test and names its log.
+  // early too: each defect fails the running test, or goes where the
+  // options' ReportEndDefect sends it, and names its log.
   ~TProgramSession();
 
   const TXdo& Xdo() const { return *xdo_; }
@@ -95,6 +101,8 @@ public:
   // Finds the client area again (after the window moved); false if it is
   // not on the screen within the timeout.
   bool Relocate();
+  // weston's log; empty on X11.
+  std::string WestonLogPath() const;
   // On Wayland, empty once weston draws its pointer where the pointer is
   // moved, on a spot of bare screen in a corner that the window leaves
   // free; otherwise what the screen showed instead. Throws when no corner
@@ -129,6 +137,10 @@ public:
   // of the title bar that the program draws. Empty when it was asked;
   // otherwise why it could not be.
   std::string Close();
+  // On Wayland: the middle of that close button, read off a fresh
+  // screenshot; nothing (the screenshot kept as "title-bar") when no title
+  // bar with buttons shows above the menu bar.
+  std::optional<TPoint> CloseButton();
 
   // Opens "set points" with the mouse and chooses the kind in its submenu;
   // returns once the submenu has closed. `whileOpen`, if given, runs once
@@ -164,6 +176,7 @@ private:
   // the Wayland protocol log it was asked for, or an end by itself other
   // than exit status 0 (a crash, a signal).
   void CheckProgramEnd();
+  void ReportEndDefect(const std::string& defect) const;
 
   std::string artifactDir_;
   TDisplay display_;
@@ -171,6 +184,7 @@ private:
   // standard error is expected.
   bool protocolLog_ = false;
   std::vector<std::string> acceptedStderr_;
+  std::function<void(const std::string&)> reportEndDefect_;
   TScale scale_;
   std::unique_ptr<TXServer> server_;
   std::unique_ptr<TXdo> xdo_;

@@ -10,18 +10,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
-namespace {
-
-// Set while the server attaches a segment: an error then means it cannot,
-// where Xlib's own handler would end the process.
-bool attachFailed = false;
-
-int NoteAttachError(Display*, XErrorEvent*) {
-  attachFailed = true;
-  return 0;
-}
-
-} // namespace
+#include "x_error_trap.h"
 
 struct TRootGrab::TShared {
   XShmSegmentInfo Segment{};
@@ -77,11 +66,10 @@ bool TRootGrab::Attach(int width, int height) {
   }
   shared->Segment.shmaddr = image.data = static_cast<char*>(address);
   shared->Segment.readOnly = False;
-  attachFailed = false;
-  XErrorHandler const previous = XSetErrorHandler(NoteAttachError);
+  // An error here means the server cannot attach the segment.
+  TXErrorTrap trap(display_);
   const Bool sent = XShmAttach(display_, &shared->Segment);
-  XSync(display_, False);
-  XSetErrorHandler(previous);
+  const bool attachFailed = trap.Caught();
   // Marked for removal at once: the system frees the segment when the
   // server and this process have let go of it, however this process ends.
   shmctl(shared->Segment.shmid, IPC_RMID, nullptr);

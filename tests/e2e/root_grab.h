@@ -1,10 +1,9 @@
 // Reading the root window's pixels for the screenshots. The tests look at
 // the screen many times a second while they wait, many sessions side by
 // side; a look through XGetImage sends the whole screen over the socket
-// into a buffer allocated afresh, and faulting in those pages, on both
-// sides, was most of what the end-to-end suite cost the processors. With
-// MIT-SHM the server copies its screen into memory this process keeps
-// mapped, and nothing goes over the socket but the request.
+// into a buffer allocated afresh, whose pages both sides fault in anew
+// each time. With MIT-SHM the server copies its screen into memory this
+// process keeps mapped, and nothing goes over the socket but the request.
 #pragma once
 
 #include <memory>

@@ -1,12 +1,12 @@
-// Pictures of the whole X screen: taking them with ImageMagick's `import`,
-// reading 8-bit binary PPM, and keeping them as artifacts of a failed step.
+// Pictures of the whole X screen as the tests read them, pixel by pixel: a
+// thin view of a QImage in 32-bit RGB, the X server's own layout; and a
+// picture kept as a PNG artifact of a failed step.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "process.h"
+#include <QImage>
 
 struct TRgb {
   std::uint8_t R = 0, G = 0, B = 0;
@@ -26,32 +26,32 @@ inline bool IsInk(TRgb c) {
 class TImage {
 public:
   TImage() = default;
+  // Black all over.
   TImage(int width, int height);
+  // Shares `picture`'s pixels, converted to 32-bit RGB if they are not.
+  explicit TImage(QImage picture);
 
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  int Width() const { return picture_.width(); }
+  int Height() const { return picture_.height(); }
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
   // Outside the picture: black, like the bare root window.
-  TRgb At(int x, int y) const;
+  TRgb At(int x, int y) const {
+    if (!Contains(x, y)) {
+      return Black;
+    }
+    const QRgb pixel = reinterpret_cast<const QRgb*>(picture_.constScanLine(y))[x];
+    return {static_cast<std::uint8_t>(qRed(pixel)), static_cast<std::uint8_t>(qGreen(pixel)),
+            static_cast<std::uint8_t>(qBlue(pixel))};
+  }
   void Set(int x, int y, TRgb c);
-  const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
-  friend bool operator==(const TImage&, const TImage&) = default;
+  const QImage& Picture() const { return picture_; }
+  // Same size and pixels.
+  friend bool operator==(const TImage& a, const TImage& b) { return a.picture_ == b.picture_; }
 
 private:
-  int width_ = 0;
-  int height_ = 0;
-  std::vector<std::uint8_t> bytes_; // RGB, row by row
+  QImage picture_;
 };
 
-// Parses "P6 <w> <h> 255" binary PPM (comments allowed in the header).
-// Throws std::runtime_error on anything else, 16-bit PPM included.
-TImage ParsePpm(const std::string& bytes);
-std::string ToPpm(const TImage& image);
-
-// The root window of the client environment's display, 8 bits per channel.
-// Throws std::runtime_error when `import` fails.
-TImage TakeScreenshot(const TEnvironment& display);
-
-// Writes `image` as <dir>/<step>.png (converted by ImageMagick; the PPM is
-// kept when that fails) and returns the path written.
+// Writes `image` as <dir>/<step>.png and returns the path written, or why
+// nothing was.
 std::string SaveArtifact(const TImage& image, const std::string& dir, const std::string& step);

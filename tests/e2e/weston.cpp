@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -107,20 +106,15 @@ void TWeston::Start(const TXServer& server, const std::string& dir) {
   const std::string config = dir + "/weston.ini";
   std::ofstream(config) << Configuration;
   // The output covers the X screen, whatever its size.
-  const TCommandResult size =
-      RunCommand({"xdotool", "getdisplaygeometry"}, server.ClientEnvironment(), StartTimeout);
-  int width = 0, height = 0;
-  if (!size.Succeeded() || std::sscanf(size.Out.c_str(), "%d %d", &width, &height) != 2) {
-    throw std::runtime_error("no screen size from xdotool getdisplaygeometry: " + size.Err);
-  }
+  const TScreenSize size = server.ScreenSize();
   TSpawnOptions options;
   options.Environment = server.ClientEnvironment({"XDG_RUNTIME_DIR=" + runtimeDir_});
   options.StdoutPath = log_;
   options.StderrPath = log_;
   weston_ = std::make_unique<TProcess>(
       std::vector<std::string>{"weston", "--backend=x11-backend.so", "--use-pixman",
-                               "--width=" + std::to_string(width),
-                               "--height=" + std::to_string(height),
+                               "--width=" + std::to_string(size.Width),
+                               "--height=" + std::to_string(size.Height),
                                std::string("--socket=") + SocketName, "--config=" + config},
       options);
   // weston opens its socket once its output is there; clients that connect
@@ -132,10 +126,10 @@ void TWeston::Start(const TXServer& server, const std::string& dir) {
     throw std::runtime_error("weston did not open its socket; see " + log_);
   }
   // The socket comes before weston's window is on the X screen. A pointer
-  // moved before then was seen to leave weston's own pointer on the
-  // screen's top row for the whole session, wherever the X pointer went
-  // afterwards: the session waits until the shell's background shows in
-  // the screen's corners, but for the one weston's pointer may cover.
+  // moved before then leaves weston's own pointer on the screen's top row
+  // for the whole session, wherever the X pointer goes afterwards: the
+  // start waits until the shell's background shows in the screen's
+  // corners, but for the one weston's pointer may cover.
   const auto background = [&] {
     const TImage& screen = server.Screenshot();
     const int right = screen.Width() - 1, bottom = screen.Height() - 1;

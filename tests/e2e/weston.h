@@ -1,5 +1,5 @@
 // A private Wayland compositor for one test: weston nested in the test's X
-// server as one X window over its whole screen. The pointer that xdotool
+// server as one X window over its whole screen. The pointer that TXdo
 // moves on the X server reaches a Wayland client through weston, and what
 // weston shows is in the X server's screenshots, its own drawing of the
 // pointer among it.
@@ -65,6 +65,6 @@ bool ShowsPointerAt(const TImage& screen, TPoint spot);
 bool CoveredAround(const TImage& screen, TPoint spot);
 // What the screen showed instead of the pointer at `spot`, `before` and
 // after it was moved there: the bare screen there, and what weston drew in
-// the screen's top rows in those columns, where it was seen to misplace
-// its pointer.
+// the screen's top rows in those columns, where a weston that misplaces
+// its pointer draws it (see ProgramTest::SetUp).
 std::string MissingPointer(const TImage& before, const TImage& after, TPoint spot);

@@ -91,7 +91,7 @@ using FramedWindow = Framed;
 
 TEST_F(FramedWindow, MovedWindowStillMapsClicksExactly) {
   const TPoint before = Session->Client();
-  Session->Xdo().Run({"windowmove", "--sync", std::to_string(Session->Window()), "97", "61"});
+  Session->Xdo().Move(Session->Window(), 97, 61);
   ASSERT_TRUE(Session->WaitUntil([&](const TImage& s) {
     const auto found = FindClientArea(s);
     return found && !(*found == before);
@@ -136,10 +136,10 @@ TEST_F(FramedWindow, IconifyAndRestoreLeavesTheFieldWhole) {
   const TPicture placed = FieldWith({{0, 0, 'B'}, {15, 12, 'B'}, {31, 24, 'V'}});
   ASSERT_TRUE(Session->ShowsField(placed, "placed"));
 
-  Session->Xdo().Run({"windowminimize", "--sync", std::to_string(Session->Window())});
+  Session->Xdo().Minimize(Session->Window());
   ASSERT_TRUE(Session->WaitUntil([](const TImage& s) { return !FindClientArea(s); }))
       << "the window is still shown; screenshot: " << Session->Keep("iconified");
-  Session->Xdo().Run({"windowactivate", "--sync", std::to_string(Session->Window())});
+  Session->Xdo().Activate(Session->Window());
   ASSERT_TRUE(Session->Relocate()) << "screenshot: " << Session->Keep("restored");
   EXPECT_TRUE(Session->ShowsField(placed, "restored"));
   EXPECT_TRUE(Session->ShowsWholeGrid("restored"));
@@ -150,7 +150,7 @@ TEST_F(FramedWindow, IconifyAndRestoreLeavesTheFieldWhole) {
 TEST_F(FramedWindow, AltF4ClosesTheProgramQuietly) {
   // The window manager takes the key for the window it has made active,
   // and only once it has framed and shown it.
-  Session->Xdo().Run({"windowactivate", "--sync", std::to_string(Session->Window())});
+  Session->Xdo().Activate(Session->Window());
   const auto deadline = std::chrono::steady_clock::now() + ShowTimeout;
   while (ActiveWindow(*Session) != Session->Window() || !FrameShown(*Session)) {
     ASSERT_LT(std::chrono::steady_clock::now(), deadline)

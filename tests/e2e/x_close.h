@@ -1,5 +1,5 @@
 // Asking a window to close the way a window manager does: a
-// WM_DELETE_WINDOW client message. (xdotool's windowclose destroys the
+// WM_DELETE_WINDOW client message. (libxdo's window close destroys the
 // window instead, which no user can do.)
 #pragma once
 

@@ -38,6 +38,8 @@ public:
   const std::string& Display() const { return display_; }
   // The environment for a client of this server.
   TEnvironment ClientEnvironment(const TEnvironment& extra = {}) const;
+  // The screen's size, as the server was started with.
+  TScreenSize ScreenSize() const { return screen_; }
 
   // The root window as it is on the screen, 8 bits per channel, read over a
   // connection kept open for it: a small part of what a screenshot tool's
@@ -65,8 +67,7 @@ private:
   std::unique_ptr<_XDisplay, TCloseDisplay> connection_;
   // Ends before the connection it grabs through.
   std::unique_ptr<TRootGrab> grab_;
-  // The last screenshot, row by row as the server gave it, and as
-  // converted.
-  mutable std::vector<char> lastPixels_;
+  TScreenSize screen_;
+  // The last screenshot.
   mutable TImage lastImage_;
 };
