@@ -17,6 +17,7 @@
 
 #include "platform/announcement.h"
 #include "platform/canvas.h"
+#include "platform/ratio_below_one.h"
 #include "platform/repaint_request.h"
 
 namespace {
@@ -113,6 +114,13 @@ bool TClientArea::event(QEvent* event) {
     if (ratio != std::floor(ratio)) {
       changed.adjust(-1, -1, 1, 1);
     }
+    // Below 1 a device pixel shows a blend of the logical pixels around its
+    // centre, up to a device pixel away (see paintEvent), and Qt rounds the
+    // area to device pixels: it grows by that much and half a device pixel.
+    if (const double screen = devicePixelRatioF(); screen < 1) {
+      const int margin = static_cast<int>(std::ceil(1 / screen + 0.5));
+      changed.adjust(-margin, -margin, margin, margin);
+    }
     update(changed);
     return true;
   }
@@ -127,6 +135,7 @@ void TClientArea::paintEvent(QPaintEvent* event) {
     OnScreenMayHaveChanged();
   }
   QPainter painter(this);
+  DrawAtRatioBelowOne(painter);
   const QImage& picture = canvas_.Image();
   const QColor background = ToQColor(background_);
   // The picture lies on the background colour already, so it is copied, not
@@ -136,8 +145,14 @@ void TClientArea::paintEvent(QPaintEvent* event) {
   const double ratio = picture.devicePixelRatio();
   if (device.type() > QTransform::TxScale || !qFuzzyCompare(device.m11(), ratio) ||
       !qFuzzyCompare(device.m22(), ratio)) {
-    // On a device of another ratio (below 1, or a grab at ratio 1): Qt
-    // scales the picture.
+    // On a device of another ratio (below 1, where the picture is kept at 1,
+    // or a grab at ratio 1): Qt scales the picture, smoothly. Shrunk below
+    // 1, a grid line is thinner than a device pixel: sampled, a line that
+    // falls between two samples would be left out and the cells beside it
+    // would run together; blended, every line shows as a grey line one or
+    // two device pixels wide, and every disc keeps its own colour in its
+    // middle.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.fillRect(event->rect(), background);
     painter.drawImage(QPointF(0, 0), picture);
     return;
