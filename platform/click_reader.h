@@ -13,6 +13,14 @@
 // finds the window's device pixel under it and so the picture's
 // (TDeviceScale), and the logical pixel that device pixel shows
 // (TShownPixels).
+//
+//   ratio 0.75, from the    device column    |  0  |  1  |  2  |  3  |
+//   client area's first     picture pixels   | 0 1 | 1 2 | 2 3 | 4 5 |
+//   device column           clicked          |  0  |  2  |  3  |  4  |
+//
+// Below a ratio of 1 the picture stays at 1 and is shrunk onto the screen:
+// a device pixel covers parts of two of its pixels or more, and shows most
+// of the one under its centre, which the click hits.
 #pragma once
 
 #include <functional>

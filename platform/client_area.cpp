@@ -17,6 +17,7 @@
 
 #include "platform/announcement.h"
 #include "platform/canvas.h"
+#include "platform/ratio_below_one.h"
 #include "platform/repaint_request.h"
 
 namespace {
@@ -24,8 +25,14 @@ namespace {
 // Qt 6.4 rounds a logical repaint rectangle to device pixels its own way,
 // and at a fractional ratio may leave out the last device row or column of
 // it: the rectangle asked for grows by a logical pixel all round there.
-QRect RepaintedRect(QRect changed, double ratio) {
-  if (ratio != std::floor(ratio)) {
+// Below a screen ratio of 1 a device pixel shows a blend of the logical
+// pixels around its centre, up to a device pixel away (see paintEvent): it
+// grows by that much and half a device pixel more.
+QRect RepaintedRect(QRect changed, double canvasRatio, double screenRatio) {
+  if (screenRatio < 1) {
+    const int margin = static_cast<int>(std::ceil(1 / screenRatio + 0.5));
+    changed.adjust(-margin, -margin, margin, margin);
+  } else if (canvasRatio != std::floor(canvasRatio)) {
     changed.adjust(-1, -1, 1, 1);
   }
   return changed;
@@ -120,7 +127,7 @@ bool TClientArea::event(QEvent* event) {
     // A handler may change pixels and then change them back, or draw
     // nothing after all.
     if (!changed.isEmpty()) {
-      update(RepaintedRect(changed, canvas_.Scale().Ratio()));
+      update(RepaintedRect(changed, canvas_.Scale().Ratio(), devicePixelRatioF()));
     }
     return true;
   }
@@ -132,6 +139,7 @@ void TClientArea::paintEvent(QPaintEvent* event) {
     BeforePaint();
   }
   QPainter painter(this);
+  DrawAtRatioBelowOne(painter);
   const QImage& picture = canvas_.Image();
   const QColor background = ToQColor(background_);
   // The picture lies on the background colour already, so it is copied, not
@@ -141,8 +149,14 @@ void TClientArea::paintEvent(QPaintEvent* event) {
   const double ratio = picture.devicePixelRatio();
   if (device.type() > QTransform::TxScale || !qFuzzyCompare(device.m11(), ratio) ||
       !qFuzzyCompare(device.m22(), ratio)) {
-    // On a device of another ratio (below 1, or a grab at ratio 1): Qt
-    // scales the picture.
+    // On a device of another ratio (below 1, where the picture is kept at 1,
+    // or a grab at ratio 1): Qt scales the picture, smoothly. Shrunk below
+    // 1, a grid line is thinner than a device pixel: sampled, a line that
+    // falls between two samples would be left out and the cells beside it
+    // would run together; blended, every line shows as a grey line one or
+    // two device pixels wide, and every disc keeps its own colour in its
+    // middle.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.fillRect(event->rect(), background);
     painter.drawImage(QPointF(0, 0), picture);
     return;

@@ -7,8 +7,8 @@
 // Logical pixel p starts at device pixel DeviceStart(p) = floor(p * ratio +
 // 0.5). The ratio is at least 1, so every logical pixel covers one device
 // pixel or more; a screen of a smaller ratio gets a picture at ratio 1,
-// which Qt scales down. A one-pixel line is Stroke() device pixels thick:
-// the fewest device pixels any logical pixel covers, so a line never reaches
+// which the client area shrinks onto it (see TClientArea::paintEvent). A one-pixel line is Stroke()
+// device pixels thick: the fewest device pixels any logical pixel covers, so a line never reaches
 // into the pixels beside it and every line has the same width.
 #pragma once
 

@@ -14,6 +14,7 @@
 #include "platform/client_area.h"
 #include "platform/client_area_accessible.h"
 #include "platform/menu.h"
+#include "platform/ratio_below_one.h"
 
 namespace {
 
@@ -143,6 +144,8 @@ void TForm::FollowWindowState(Qt::WindowStates states) {
 }
 
 void TForm::FollowDevicePixelRatio() {
+  // The menu bar and the client area cover the window whole.
+  LeaveWindowBackgroundOut(*window_);
   if (TDeviceScale(client_->devicePixelRatio()) == canvas_.Scale()) {
     return;
   }

@@ -91,7 +91,8 @@ public:
 
 private:
   // Makes the canvas anew when the client area's device pixel ratio differs
-  // from the canvas's, and asks for the picture again.
+  // from the canvas's, and asks for the picture again; keeps the window's
+  // background out below a ratio of 1 (LeaveWindowBackgroundOut).
   void FollowDevicePixelRatio();
   // A maximized or full-screen window takes the size it is given, its client
   // area with it, which shows the background beyond the picture; otherwise

@@ -6,10 +6,13 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
+#include <QStyle>
 
 #include "platform/form.h"
 #include "platform/label_accessible.h"
+#include "platform/ratio_below_one.h"
 
 TLabel::TLabel(TForm& owner) : widget_(new TLabelWidget(owner.Client())) {
   widget_->setTextFormat(Qt::PlainText);
@@ -77,4 +80,21 @@ void TLabel::Fit() {
         std::max(metrics.horizontalAdvance(caption_), metrics.boundingRect(caption_).right() + 1);
   }
   widget_->resize(width, widget_->height());
+}
+
+void TLabelWidget::paintEvent(QPaintEvent* event) {
+  if (devicePixelRatioF() >= 1) {
+    QLabel::paintEvent(event);
+    return;
+  }
+  QPainter painter(this);
+  if (!DrawAtRatioBelowOne(painter)) {
+    painter.end();
+    QLabel::paintEvent(event);
+    return;
+  }
+  // What Qt's label draws for plain text on one line.
+  style()->drawItemText(&painter, contentsRect(),
+                        QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                        isEnabled(), text(), foregroundRole());
 }

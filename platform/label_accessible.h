@@ -18,4 +18,9 @@ public:
   // meaning this one says; nullptr for none.
   QPointer<TLabelWidget> LabelledBy;
   QPointer<TLabelWidget> Labels;
+
+protected:
+  // Qt's label, and below a device pixel ratio of 1 the same text at that
+  // ratio (see DrawAtRatioBelowOne). Defined with the label (label.cpp).
+  void paintEvent(QPaintEvent* event) override;
 };

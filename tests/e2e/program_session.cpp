@@ -258,12 +258,13 @@ bool TProgramSession::Relocate() {
   const bool located = WaitUntil(
       [&](const TImage& screen) {
         found = FindClientArea(screen, scale_);
-        return found && MenuBarCaptions(screen, *found, scale_).size() == MenuCaptionCount;
+        return found && (scale_.Ratio < 1 ||
+                         MenuBarCaptions(screen, *found, scale_).size() == MenuCaptionCount);
       },
       StartTimeout);
   if (located) {
     client_ = *found;
-    captions_ = MenuBarCaptions(last_, client_, scale_);
+    captions_ = scale_.Ratio < 1 ? std::vector<TRect>{} : MenuBarCaptions(last_, client_, scale_);
     ParkPointer();
   }
   return located;
@@ -403,9 +404,10 @@ std::optional<TRect> TProgramSession::PopupWindow() const {
     if (id == window_) {
       continue;
     }
-    // Qt keeps tiny helper windows; a menu is bigger.
+    // Qt keeps tiny helper windows; a menu is bigger, below scale 1 too.
+    const int least = static_cast<int>(20 * std::min(1.0, scale_.Ratio));
     const std::optional<TRect> box = xdo_->GeometryIfThere(id);
-    if (box && box->Right - box->Left > 20 && box->Bottom - box->Top > 20) {
+    if (box && box->Right - box->Left > least && box->Bottom - box->Top > least) {
       return box;
     }
   }

@@ -45,6 +45,8 @@ struct TSessionOptions {
   std::vector<std::string> Arguments = {};
   // The program runs with QT_SCALE_FACTOR at this ratio on a screen that
   // much larger than 800 x 700, and the session reads the screen at it.
+  // Below 1 Qt draws the menu bar full size and cuts it off: the session
+  // waits for the client area alone, and the menu is worked with keys.
   TScale Scale = {};
   TDisplay Display = TDisplay::X11;
   // More of the program's environment, e.g. "WAYLAND_DEBUG=1".
@@ -122,7 +124,7 @@ public:
   void DoubleClickClient(int cx, int cy, int gapMs);
 
   // Clicks a menu-bar caption (on Wayland, letting go once it shows the
-  // press). Throws when it does not show it.
+  // press). Throws when it does not show it, and below scale 1.
   void ClickMenu(TMenu item);
   // The pointer onto a menu-bar caption, as a hand brings it there before
   // the moment to click it comes.

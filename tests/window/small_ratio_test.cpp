@@ -1,7 +1,8 @@
 // The field on a screen whose device pixel ratio is below 1: the kept
-// picture keeps one device pixel per logical pixel, which Qt scales down on
-// screen, and follows real clicks, generations, erasures and a reset with
-// every grid line whole. Run at QT_SCALE_FACTOR 0.5 and 0.75.
+// picture keeps one device pixel per logical pixel (the client area shrinks
+// it onto the screen: small_ratio_pointer_test reads the window), and
+// follows real clicks, generations, erasures and a reset with every grid
+// line whole. Run at QT_SCALE_FACTOR 0.5, 0.51, 0.75 and 0.8.
 #include <QTest>
 #include <QWidget>
 

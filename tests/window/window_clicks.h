@@ -15,8 +15,8 @@ class TForm;
 // coordinates. The picture starts at the device pixel nearest the client
 // area's origin in the window, halves going up, and the window system
 // counts the window's device pixels from the window's own origin. For a
-// picture at the screen's ratio; below a ratio of 1 Qt scales the picture,
-// and a click is better aimed at a client point.
+// picture at the screen's ratio; below a ratio of 1 the picture is shrunk
+// onto the screen, and a click is better aimed at a client point.
 QPointF WindowPointOfPicturePoint(const TForm& form, QPointF device);
 
 // Client point `client` (logical) in the top-level window's logical
