@@ -23,16 +23,16 @@ using TEnvironment = std::vector<std::string>;
 TEnvironment CleanEnvironment(const TEnvironment& extra);
 
 struct TSpawnOptions {
-  TEnvironment Environment;
+  TEnvironment Environment = {};
   // Files for the child's output; empty means /dev/null. One path for both
   // gives one file that both write to in turn. Stdin is /dev/null.
-  std::string StdoutPath;
-  std::string StderrPath;
+  std::string StdoutPath = {};
+  std::string StderrPath = {};
   // The child's standard output comes through a pipe, to be read with
   // ReadLine(), instead of going to StdoutPath.
   bool StdoutToPipe = false;
   // Where the child runs; empty means this process's working directory.
-  std::string WorkingDirectory;
+  std::string WorkingDirectory = {};
 };
 
 // A running child. The destructor ends it (SIGTERM, then SIGKILL after a
