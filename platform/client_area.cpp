@@ -43,6 +43,15 @@ QRect RepaintedRect(QRect changed, double canvasRatio, double screenRatio) {
 // a copy goes in bands of at most this many rows.
 constexpr int BandRows = 64;
 
+// Copies `copied` of `picture` to the same device pixels, in bands of
+// `rows` rows at most.
+void CopyInBands(QPainter& painter, const QImage& picture, const QRect& copied, int rows) {
+  for (int top = copied.top(); top <= copied.bottom(); top += rows) {
+    const QRect band(copied.left(), top, copied.width(), std::min(rows, copied.bottom() + 1 - top));
+    painter.drawImage(band, picture, band);
+  }
+}
+
 } // namespace
 
 TClientArea::TClientArea(TCanvas& canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {
@@ -176,12 +185,7 @@ void TClientArea::paintEvent(QPaintEvent* event) {
   const int rows = std::max(1, BandRows / static_cast<int>(region.rectCount()));
   for (const QRect& area : region) {
     const QRect pixels = device.mapRect(QRectF(area)).toAlignedRect().translated(-origin);
-    const QRect copied = pixels & picture.rect();
-    for (int top = copied.top(); top <= copied.bottom(); top += rows) {
-      const QRect band(copied.left(), top, copied.width(),
-                       std::min(rows, copied.bottom() + 1 - top));
-      painter.drawImage(band, picture, band);
-    }
+    CopyInBands(painter, picture, pixels & picture.rect(), rows);
     // What lies beyond the picture: a sliver right of it or below it at a
     // fractional ratio, the rest of a maximized window.
     if (pixels.right() >= picture.width()) {
