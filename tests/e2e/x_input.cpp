@@ -243,17 +243,38 @@ TRect TXdo::Geometry(TWindowId window) const {
   return *box;
 }
 
+// Asked of Xlib itself: libxdo's xdo_get_window_location frees the
+// children list of a failed XQueryTree, which it never set, when the
+// window is gone meanwhile.
 std::optional<TRect> TXdo::GeometryIfThere(TWindowId window) const {
-  TXErrorTrap trap(input_.get());
-  int x = 0, y = 0;
-  unsigned width = 0, height = 0;
-  Screen* screen = nullptr;
-  const bool got = xdo_get_window_location(xdo_.get(), window, &x, &y, &screen) == XDO_SUCCESS &&
-                   xdo_get_window_size(xdo_.get(), window, &width, &height) == XDO_SUCCESS;
-  if (trap.Caught() || !got) {
+  Display* display = input_.get();
+  TXErrorTrap trap(display);
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, window, &attributes) == 0 || trap.Caught()) {
     return std::nullopt;
   }
-  return TRect{x, y, x + static_cast<int>(width), y + static_cast<int>(height)};
+  // A top-level window's place is its own when its parent is the root, and
+  // its inside's place on the root when a frame holds it.
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned childCount = 0;
+  const bool queried =
+      XQueryTree(display, window, &root, &parent, &children, &childCount) != 0 && !trap.Caught();
+  if (children) {
+    XFree(children);
+  }
+  if (!queried) {
+    return std::nullopt;
+  }
+  int x = attributes.x, y = attributes.y;
+  if (parent != attributes.root) {
+    Window child = 0;
+    if (!XTranslateCoordinates(display, window, attributes.root, 0, 0, &x, &y, &child) ||
+        trap.Caught()) {
+      return std::nullopt;
+    }
+  }
+  return TRect{x, y, x + attributes.width, y + attributes.height};
 }
 
 void TXdo::Await(TWindowId window, const std::string& lacks,
