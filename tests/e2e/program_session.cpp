@@ -87,7 +87,7 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
           (std::filesystem::create_directories(artifactDir_), artifactDir_ + "/xvfb.log"),
           ScaledScreen(scale_))),
       xdo_(std::make_unique<TXdo>(server_->ClientEnvironment(),
-                                  display_ == TDisplay::Wayland ? WestonPointerRest
+                                  display_ == TDisplay::Wayland ? options.WestonRest
                                                                 : std::chrono::milliseconds(0))) {
   // A desktop session's private runtime directory, as Qt expects one.
   const std::string runtime = artifactDir_ + "/runtime";
@@ -147,7 +147,7 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
   }
   program.StdoutPath = artifactDir_ + "/program.out";
   program.StderrPath = artifactDir_ + "/program.err";
-  std::vector<std::string> command{E2E_PROGRAM};
+  std::vector<std::string> command{options.Program.empty() ? E2E_PROGRAM : options.Program};
   command.insert(command.end(), options.Arguments.begin(), options.Arguments.end());
   program_ = std::make_unique<TProcess>(command, program);
   try {
