@@ -147,11 +147,11 @@ int TSession::Go(int quota) {
   std::string stall;
   try {
     ++tally_.Sessions;
-    session_ = std::make_unique<TProgramSession>(
-        dir_, TSessionOptions{.Scale = options_.Scale,
-                              .Display = TDisplay::Wayland,
-                              .WestonRest = options_.Rest,
-                              .Program = options_.Program});
+    session_ =
+        std::make_unique<TProgramSession>(dir_, TSessionOptions{.Scale = options_.Scale,
+                                                                .Display = TDisplay::Wayland,
+                                                                .WestonRest = options_.Rest,
+                                                                .Program = options_.Program});
     if (const std::string misplaced = session_->PointerMisplaced(); !misplaced.empty()) {
       ++tally_.Discarded;
     } else {
@@ -339,10 +339,10 @@ TPopupTally RunChoices(const TPopupSoakOptions& options, int worker, int choices
   int attempted = 0;
   int barren = 0;
   for (int number = 1; tally.Choices < choices; ++number) {
-    const std::string name = "worker " + std::to_string(worker) + " session " +
-                             std::to_string(number);
-    const std::string dir = options.Artifacts + "/worker-" + std::to_string(worker) +
-                            "/session-" + std::to_string(number);
+    const std::string name =
+        "worker " + std::to_string(worker) + " session " + std::to_string(number);
+    const std::string dir = options.Artifacts + "/worker-" + std::to_string(worker) + "/session-" +
+                            std::to_string(number);
     TSession session(options, tally, recorder, name, dir, attempted, random);
     const int made = session.Go(std::min(options.SessionChoices, choices - tally.Choices));
     barren = made > 0 ? 0 : barren + 1;

@@ -73,8 +73,8 @@ bool ParseOptions(int argc, char** argv, TRunOptions& options) {
                       : name == "--session-choices" ? count(options.Soak.SessionChoices, 1)
                       : name == "--rest-ms"         ? count(rest, 0)
                       : name == "--scale"           ? ReadScale(value, options.Soak.Scale)
-                      : name == "--artifacts"       ? (options.Soak.Artifacts = value, !value.empty())
-                                                    : false;
+                      : name == "--artifacts" ? (options.Soak.Artifacts = value, !value.empty())
+                                              : false;
     if (name == "--rest-ms") {
       options.Soak.Rest = std::chrono::milliseconds(rest);
     }
