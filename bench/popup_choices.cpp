@@ -157,14 +157,17 @@ int TSession::Go(int quota) {
     } else {
       Choose(quota);
       unasked_ = !session_->Program().Running();
-      if (!unasked_) {
+      // The session finds the title bar's close button at scale 1 only; at
+      // another scale the program is stopped as the session ends.
+      if (!unasked_ && options_.Scale.Ratio == 1) {
         if (const std::string refused = session_->Close(); !refused.empty()) {
           throw std::runtime_error("the window could not be closed: " + refused);
         }
         if (!session_->Program().WaitForExit(CloseTimeout)) {
           ++tally_.Hangs;
           Event("still running " + std::to_string(CloseTimeout.count()) +
-                " s after its window's close");
+                " s after its window's close; see " +
+                (session_->Shot(), session_->Keep("still-running")));
         }
       }
     }

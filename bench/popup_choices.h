@@ -18,8 +18,9 @@ struct TPopupSoakOptions {
   TScale Scale;
   // How long the pointer rests after each move and release.
   std::chrono::milliseconds Rest{0};
-  // A session is closed (by its title bar) and a new one started after
-  // this many choices: the exits are checked as well.
+  // A session ends and a new one starts after this many choices. At
+  // scale 1 its window is closed by the title bar and the exit checked;
+  // at another scale the session stops the program.
   int SessionChoices = 1000;
   // Each session's files go to a directory of its own under here; they
   // are kept only when the session saw something wrong.
