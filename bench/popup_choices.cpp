@@ -137,6 +137,11 @@ private:
   TPicture field_ = FieldWith({});
   int cell_ = 0;
   int made_ = 0;
+  // Where the pointer goes after a click on the submenu: bare screen, clear
+  // of the corner where the session parks it (BarePointerSpot).
+  TPoint spot_;
+  // The screen that showed the submenu gone, last.
+  TImage gone_;
   // The program ended before its window was closed.
   bool unasked_ = false;
 };
@@ -155,6 +160,7 @@ int TSession::Go(int quota) {
     if (const std::string misplaced = session_->PointerMisplaced(); !misplaced.empty()) {
       ++tally_.Discarded;
     } else {
+      spot_ = BarePointerSpot(session_->Shot(), session_->Client()).value_or(TPoint{});
       Choose(quota);
       unasked_ = !session_->Program().Running();
       // The session finds the title bar's close button at scale 1 only; at
@@ -265,9 +271,20 @@ bool TSession::OpenAndChoose(TKind kind) {
   std::this_thread::sleep_for(
       std::chrono::milliseconds(std::uniform_int_distribution<int>(0, LongestHold)(random_)));
   xdo.Release();
-  xdo.MoveTo(ParkingCorner(s.Last(), s.Client()));
-  if (s.WaitForNoPopup()) {
+  // Off the submenu, to a spot of bare screen: weston draws its pointer
+  // into the screenshots, and its drawing over the submenu's frame hides the
+  // submenu from them. Gone only once a screenshot shows the pointer at the
+  // spot and no submenu.
+  xdo.MoveTo(spot_);
+  if (s.WaitUntil([&](const TImage& screen) {
+        return ShowsPointerAt(screen, spot_) && !FindPopupMenu(screen, s.Client(), s.Scale());
+      })) {
+    gone_ = s.Last();
     return true;
+  }
+  if (!FindPopupMenu(s.Last(), s.Client(), s.Scale())) {
+    throw std::runtime_error("weston does not draw its pointer at (" + std::to_string(spot_.X) +
+                             ", " + std::to_string(spot_.Y) + "); see " + s.Keep("spot"));
   }
   if (s.Program().Running()) {
     ++tally_.StayedOpen;
@@ -320,7 +337,8 @@ void TSession::CheckOnField(TKind kind) {
     Event("the choice did not take: " + seen);
   } else if (elsewhere == field_ && there == before) {
     ++tally_.LostClicks;
-    Event("the field click changed nothing: " + seen);
+    Event("the field click changed nothing: " + seen + "; the submenu was taken for gone on " +
+          SaveArtifact(gone_, dir_, "submenu-gone"));
   } else {
     ++tally_.WrongField;
     Event("the field shows\n" + Describe(shown) + "instead of\n" + Describe(expected) + seen);
