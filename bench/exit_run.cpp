@@ -128,8 +128,7 @@ private:
 
 void TRun::Steps() {
   server_ = std::make_unique<TXServer>(dir_ + "/xvfb.log");
-  xdo_ = std::make_unique<TXdo>(server_->ClientEnvironment(),
-                                OnWayland(way_) ? WestonPointerRest : std::chrono::milliseconds(0));
+  xdo_ = std::make_unique<TXdo>(server_->ClientEnvironment());
   // As the end-to-end session runs it: no session bus (Qt just does
   // without), scale 1 whatever the caller has.
   TEnvironment extra{"DBUS_SESSION_BUS_ADDRESS=disabled:", "QT_SCALE_FACTOR=1"};

@@ -155,7 +155,6 @@ int TSession::Go(int quota) {
     session_ =
         std::make_unique<TProgramSession>(dir_, TSessionOptions{.Scale = options_.Scale,
                                                                 .Display = TDisplay::Wayland,
-                                                                .WestonRest = options_.Rest,
                                                                 .Program = options_.Program});
     if (const std::string misplaced = session_->PointerMisplaced(); !misplaced.empty()) {
       ++tally_.Discarded;

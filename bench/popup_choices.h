@@ -7,7 +7,6 @@
 // started again; the worker goes on until its share of choices is made.
 #pragma once
 
-#include <chrono>
 #include <string>
 
 #include "device_scale.h"
@@ -16,8 +15,6 @@
 struct TPopupSoakOptions {
   std::string Program;
   TScale Scale;
-  // How long the pointer rests after each move and release.
-  std::chrono::milliseconds Rest{0};
   // A session ends and a new one starts after this many choices. At
   // scale 1 its window is closed by the title bar and the exit checked;
   // at another scale the session stops the program.

@@ -9,7 +9,7 @@
 // under the artifacts. Run by scripts/bench, not by the tests.
 //
 //   bench_popup_soak [--program=PATH] [--choices=N] [--jobs=N] [--scale=R]
-//                    [--rest-ms=N] [--session-choices=N] [--artifacts=DIR]
+//                    [--session-choices=N] [--artifacts=DIR]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +36,6 @@ namespace {
 struct TRunOptions {
   TPopupSoakOptions Soak{.Program = BENCH_PROGRAM,
                          .Scale = {},
-                         .Rest = {},
                          .SessionChoices = 1000,
                          .Artifacts = BENCH_ARTIFACT_DIR "/popup_soak"};
   int Choices = 10000;
@@ -66,18 +65,13 @@ bool ParseOptions(int argc, char** argv, TRunOptions& options) {
       into = static_cast<int>(n);
       return !value.empty() && *end == '\0' && n >= least && n <= 1000000;
     };
-    int rest = 0;
     const bool read = name == "--program"           ? (options.Soak.Program = value, !value.empty())
                       : name == "--choices"         ? count(options.Choices, 1)
                       : name == "--jobs"            ? count(options.Jobs, 1)
                       : name == "--session-choices" ? count(options.Soak.SessionChoices, 1)
-                      : name == "--rest-ms"         ? count(rest, 0)
                       : name == "--scale"           ? ReadScale(value, options.Soak.Scale)
                       : name == "--artifacts" ? (options.Soak.Artifacts = value, !value.empty())
                                               : false;
-    if (name == "--rest-ms") {
-      options.Soak.Rest = std::chrono::milliseconds(rest);
-    }
     if (!read) {
       return false;
     }
@@ -130,8 +124,7 @@ TPopupTally RunWorkers(const TRunOptions& options) {
 
 void Report(const TRunOptions& options, const TPopupTally& t) {
   const double perSecond = t.Seconds > 0 ? t.Choices / t.Seconds : 0;
-  std::printf("\npopup soak, scale %s, pointer rest %lld ms\n", options.Soak.Scale.Text().c_str(),
-              static_cast<long long>(options.Soak.Rest.count()));
+  std::printf("\npopup soak, scale %s\n", options.Soak.Scale.Text().c_str());
   std::printf("  choices made         %d of %d (%.1f a second, %d workers)\n", t.Choices,
               options.Choices, perSecond, options.Jobs);
   std::printf("  choices taken        %d\n", t.Taken);
@@ -163,7 +156,7 @@ int main(int argc, char** argv) {
   TRunOptions options;
   if (!ParseOptions(argc, argv, options)) {
     std::fprintf(stderr,
-                 "usage: %s [--program=PATH] [--choices=N] [--jobs=N] [--scale=R] [--rest-ms=N] "
+                 "usage: %s [--program=PATH] [--choices=N] [--jobs=N] [--scale=R] "
                  "[--session-choices=N] [--artifacts=DIR]\n",
                  argv[0]);
     return 2;

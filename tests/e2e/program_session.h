@@ -54,9 +54,6 @@ struct TSessionOptions {
   // Runs once the X server (and the window manager) are up, before the
   // program starts: to start what must be there first, a screen reader.
   std::function<void(const TXServer&, const std::string& artifactDir)> BeforeProgram = {};
-  // On Wayland, how long the pointer rests after each move and release
-  // (xdotool.h).
-  std::chrono::milliseconds WestonRest = WestonPointerRest;
   // The program's binary; empty for the one built beside the tests.
   std::string Program = {};
 };

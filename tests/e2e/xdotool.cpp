@@ -86,8 +86,7 @@ void TXdo::TCloseDisplay::operator()(_XDisplay* display) const {
   XCloseDisplay(display);
 }
 
-TXdo::TXdo(TEnvironment display, std::chrono::milliseconds pointerRest)
-    : display_(std::move(display)), pointerRest_(pointerRest) {
+TXdo::TXdo(TEnvironment display) : display_(std::move(display)) {
   const std::string name = DisplayOf(display_);
   input_.reset(XOpenDisplay(name.c_str()));
   if (!input_) {
@@ -121,7 +120,6 @@ void TXdo::MoveTo(TPoint at) const {
                              std::to_string(there.Y) + "), not moved to (" + std::to_string(at.X) +
                              ", " + std::to_string(at.Y) + ")");
   }
-  std::this_thread::sleep_for(pointerRest_);
 }
 
 void TXdo::Button(int button, bool down) const {
@@ -134,7 +132,6 @@ void TXdo::Click(int button) const {
   Button(button, true);
   std::this_thread::sleep_for(ButtonHeld);
   Button(button, false);
-  std::this_thread::sleep_for(pointerRest_);
 }
 
 void TXdo::DoubleClick(int gapMs) const {
@@ -151,7 +148,6 @@ void TXdo::Press() const {
 
 void TXdo::Release() const {
   Button(1, false);
-  std::this_thread::sleep_for(pointerRest_);
 }
 
 void TXdo::Keys(const std::vector<std::string>& keys) const {

@@ -4,10 +4,10 @@
 // for each cost more processor time than the rest of the test's own work.
 // Keys and window look-ups go through xdotool; every call waits for it to
 // finish, and one that fails throws std::runtime_error with xdotool's own
-// message.
+// message. Nothing waits after a move or a release: the next input follows
+// at once, on X11 as on Wayland.
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,23 +20,11 @@ using TWindowId = unsigned long;
 
 struct _XDisplay;
 
-// How long the pointer rests after a move or a button's release, before
-// anything else is done with it, when the program runs on a weston nested
-// in the X server; an xdotool run, which took some 20 ms, had always left
-// this much. With none, the program there under the whole suite's load was
-// seen to lose a click that came within a millisecond of its move, and
-// once, in the sanitizer build, to abort in libwayland-client
-// ("wl_proxy_unref: Assertion `proxy->refcount > 0' failed") while its
-// field was laid out with clicks. On X11 the program reads the X server's
-// events itself, and nothing waits.
-inline constexpr std::chrono::milliseconds WestonPointerRest{20};
-
 class TXdo {
 public:
-  // `display` is a client environment with DISPLAY set; the pointer rests
-  // `pointerRest` after each move and each release. Throws
+  // `display` is a client environment with DISPLAY set. Throws
   // std::runtime_error when that display cannot be opened or has no XTEST.
-  TXdo(TEnvironment display, std::chrono::milliseconds pointerRest);
+  explicit TXdo(TEnvironment display);
   ~TXdo();
   TXdo(const TXdo&) = delete;
   TXdo& operator=(const TXdo&) = delete;
@@ -46,16 +34,14 @@ public:
 
   // Where the pointer is on the screen.
   TPoint Pointer() const;
-  // The pointer to a screen point, waiting until the server has it there,
-  // then resting.
+  // The pointer to a screen point, waiting until the server has it there.
   void MoveTo(TPoint at) const;
   // A button (1 left, 2 middle, 3 right) down and up where the pointer is,
   // a few milliseconds apart as a hand's would be.
   void Click(int button = 1) const;
   // Two clicks `gapMs` apart.
   void DoubleClick(int gapMs) const;
-  // The left button down, or up; each has reached the server on return,
-  // and after a release the pointer rests, as after a click.
+  // The left button down, or up; each has reached the server on return.
   void Press() const;
   void Release() const;
   // Keys by X keysym name ("Down", "alt+F4", "space").
@@ -84,6 +70,5 @@ private:
   void Button(int button, bool down) const;
 
   TEnvironment display_;
-  std::chrono::milliseconds pointerRest_;
   std::unique_ptr<_XDisplay, TCloseDisplay> input_;
 };
