@@ -1,15 +1,20 @@
 // A library preloaded into the program that holds up Qt's Wayland frame
-// thread in the middle of each frame callback, so that every window closed
-// soon after it was drawn is closed while its frame callback is handled.
+// thread in each frame callback, so that every window closed soon after it
+// was drawn is closed while its frame callback is handled.
 //
 // Qt 6.4's Wayland client handles a window's frame callbacks on a thread of
-// its own, named "WaylandEventThread", and there, with the window's frame
-// mutex held, posts the rest of the work to the window's own thread through
-// QMetaObject::invokeMethodImpl (Qt's other Wayland thread only signals).
-// This library defines that function, so the program's calls come here: on
-// that thread it sleeps E2E_STALL_MS milliseconds first, and appends
-// "<pid>\n" to the file E2E_STALL_LOG, so that a test can tell that the
-// stall took place at all. Every call then goes on to Qt's own function.
+// its own, named "WaylandEventThread". There its listener first destroys
+// the callback (wl_proxy_destroy), without the window's frame mutex, then,
+// with that mutex held, posts the rest of the work to the window's own
+// thread through QMetaObject::invokeMethodImpl (Qt's other Wayland thread
+// only signals). This library defines both functions, so the program's
+// calls come here: on that thread it sleeps E2E_STALL_MS milliseconds first,
+// in the post, or in the destroy when E2E_STALL_AT is "destroy", and
+// appends "<pid>\n" to the file E2E_STALL_LOG, so that a test can tell that
+// the stall took place at all. A destroy of the held-up callback from
+// another thread meanwhile is said on standard error. Every call then goes
+// on to the library's own function.
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +31,7 @@ class QSlotObjectBase;
 namespace Qt {
 enum ConnectionType : int {};
 }
+struct wl_proxy;
 
 // Declared as Qt declares it, for its mangled name.
 struct QMetaObject {
@@ -48,6 +54,16 @@ bool OnFrameThread() {
   return std::strncmp(name, "WaylandEventThread", sizeof name - 1) == 0;
 }
 
+// The frame callback that the frame thread is destroying, held up there.
+std::atomic<wl_proxy*> FrameThreadDestroys{nullptr};
+
+// E2E_STALL_AT=destroy: the stall comes where the frame thread destroys
+// the frame callback it handles, before the window's frame mutex is taken.
+bool StallAtDestroy() {
+  const char* at = std::getenv("E2E_STALL_AT");
+  return at && std::strcmp(at, "destroy") == 0;
+}
+
 void Stall() {
   if (const char* log = std::getenv("E2E_STALL_LOG")) {
     if (std::FILE* file = std::fopen(log, "a")) {
@@ -65,8 +81,26 @@ bool QMetaObject::invokeMethodImpl(QObject* context, QtPrivate::QSlotObjectBase*
                                    Qt::ConnectionType type, void* ret) {
   static const auto qt =
       reinterpret_cast<TInvokeMethodImpl>(dlvsym(RTLD_NEXT, MangledName, "Qt_6"));
-  if (OnFrameThread()) {
+  if (OnFrameThread() && !StallAtDestroy()) {
     Stall();
   }
   return qt(context, slot, type, ret);
+}
+
+extern "C" void wl_proxy_destroy(wl_proxy* proxy) {
+  // libwayland-client comes with Qt's Wayland plugin, loaded on its own
+  // (RTLD_LOCAL), where RTLD_NEXT does not look.
+  static const auto destroy = reinterpret_cast<void (*)(wl_proxy*)>(
+      dlsym(dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_NOLOAD), "wl_proxy_destroy"));
+  if (OnFrameThread() && StallAtDestroy()) {
+    FrameThreadDestroys = proxy;
+    Stall();
+    FrameThreadDestroys = nullptr;
+  } else if (proxy != nullptr && proxy == FrameThreadDestroys) {
+    // Said at once: a proxy destroyed twice may or may not crash later,
+    // as the allocator reuses its memory.
+    std::fprintf(stderr, "frame_callback_stall: a frame callback destroyed while the frame "
+                         "thread destroys it\n");
+  }
+  destroy(proxy);
 }

@@ -87,9 +87,7 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
       server_(std::make_unique<TXServer>(
           (std::filesystem::create_directories(artifactDir_), artifactDir_ + "/xvfb.log"),
           ScaledScreen(scale_))),
-      xdo_(std::make_unique<TXdo>(server_->ClientEnvironment(),
-                                  display_ == TDisplay::Wayland ? WestonPointerRest
-                                                                : std::chrono::milliseconds(0))) {
+      xdo_(std::make_unique<TXdo>(server_->ClientEnvironment())) {
   // A desktop session's private runtime directory, as Qt expects one.
   const std::string runtime = artifactDir_ + "/runtime";
   std::filesystem::create_directories(runtime);

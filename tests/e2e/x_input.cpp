@@ -105,8 +105,7 @@ void TXdo::TFreeXdo::operator()(xdo* xdo) const {
   xdo_free(xdo);
 }
 
-TXdo::TXdo(TEnvironment display, std::chrono::milliseconds pointerRest)
-    : pointerRest_(pointerRest) {
+TXdo::TXdo(TEnvironment display) {
   const std::string name = DisplayOf(display);
   input_.reset(XOpenDisplay(name.c_str()));
   if (!input_) {
@@ -150,7 +149,6 @@ void TXdo::MoveTo(TPoint at) const {
                              std::to_string(there.Y) + "), not moved to (" + std::to_string(at.X) +
                              ", " + std::to_string(at.Y) + ")");
   }
-  std::this_thread::sleep_for(pointerRest_);
 }
 
 void TXdo::Button(int button, bool down) const {
@@ -163,7 +161,6 @@ void TXdo::Click(int button) const {
   Button(button, true);
   std::this_thread::sleep_for(ButtonHeld);
   Button(button, false);
-  std::this_thread::sleep_for(pointerRest_);
 }
 
 void TXdo::DoubleClick(int gapMs) const {
@@ -180,7 +177,6 @@ void TXdo::Press() const {
 
 void TXdo::Release() const {
   Button(1, false);
-  std::this_thread::sleep_for(pointerRest_);
 }
 
 void TXdo::Keys(const std::vector<std::string>& keys) const {

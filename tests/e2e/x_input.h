@@ -23,38 +23,27 @@ using TWindowId = unsigned long;
 struct _XDisplay;
 struct xdo;
 
-// How long the pointer rests after a move or a button's release, before
-// anything else is done with it, when the program runs on a weston nested
-// in the X server. Without the rest the program there, under the whole
-// suite's load, can lose a click that comes within a millisecond of its
-// move, and in the sanitizer build abort in libwayland-client
-// ("wl_proxy_unref: Assertion `proxy->refcount > 0' failed") while its
-// field is laid out with clicks. On X11 the program reads the X server's
-// events itself, and nothing waits.
-inline constexpr std::chrono::milliseconds WestonPointerRest{20};
-
 class TXdo {
 public:
-  // `display` is a client environment with DISPLAY set; the pointer rests
-  // `pointerRest` after each move and each release. Throws
-  // std::runtime_error when that display cannot be opened or has no XTEST.
-  TXdo(TEnvironment display, std::chrono::milliseconds pointerRest);
+  // `display` is a client environment with DISPLAY set. Nothing waits
+  // after a move or a release: the next input follows at once, on X11 as on
+  // Wayland. Throws std::runtime_error when that display cannot be opened
+  // or has no XTEST.
+  explicit TXdo(TEnvironment display);
   ~TXdo();
   TXdo(const TXdo&) = delete;
   TXdo& operator=(const TXdo&) = delete;
 
   // Where the pointer is on the screen.
   TPoint Pointer() const;
-  // The pointer to a screen point, waiting until the server has it there,
-  // then resting.
+  // The pointer to a screen point, waiting until the server has it there.
   void MoveTo(TPoint at) const;
   // A button (1 left, 2 middle, 3 right) down and up where the pointer is,
   // a few milliseconds apart as a hand's would be.
   void Click(int button = 1) const;
   // Two clicks `gapMs` apart.
   void DoubleClick(int gapMs) const;
-  // The left button down, or up; each has reached the server on return,
-  // and after a release the pointer rests, as after a click.
+  // The left button down, or up; each has reached the server on return.
   void Press() const;
   void Release() const;
   // Keys by X keysym name, "+" joining those pressed together ("Down",
@@ -107,7 +96,6 @@ private:
   // `pattern`.
   std::vector<TWindowId> Search(const std::string& pattern, bool byClass) const;
 
-  std::chrono::milliseconds pointerRest_;
   std::unique_ptr<_XDisplay, TCloseDisplay> input_;
   // Works on input_, and is freed before it.
   std::unique_ptr<xdo, TFreeXdo> xdo_;

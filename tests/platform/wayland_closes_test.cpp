@@ -1,8 +1,10 @@
 // Closes that destroy nothing: a popup's close hides it and keeps its
-// platform window, the main window's close ends the message loop with the
-// window still up, any other window closes as usual, and once the watch is
-// gone every close destroys its platform window again.
+// platform window, once the update its window asks for has come (or, when
+// none comes, at the wait's limit); the main window's close ends the message
+// loop with the window still up, any other window closes as usual, and once
+// the watch is gone every close destroys its platform window again.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +26,34 @@ void ShowPopup(QMenu& menu) {
   QVERIFY(HasPlatformWindow(menu));
 }
 
+// Records the update requests that reach a menu's window and the menu's
+// hide, in order; swallows the requests when told to.
+class TUpdateWatch final : public QObject {
+public:
+  explicit TUpdateWatch(QMenu& menu, bool swallow) : menu_(menu), swallow_(swallow) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~TUpdateWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == menu_.windowHandle() && event->type() == QEvent::UpdateRequest) {
+      Seen += 'U';
+      return swallow_;
+    }
+    if (watched == &menu_ && event->type() == QEvent::Hide) {
+      Seen += 'H';
+    }
+    return false;
+  }
+
+  // 'U' for each update request, 'H' for the hide.
+  QString Seen;
+
+private:
+  QMenu& menu_;
+  bool swallow_;
+};
+
 } // namespace
 
 class WaylandClosesTest : public QObject {
@@ -31,6 +61,8 @@ class WaylandClosesTest : public QObject {
 
 private slots:
   void popupIsHiddenWithItsPlatformWindowKept();
+  void popupIsHiddenOnceItsUpdateComes();
+  void popupIsHiddenWithoutItsUpdateAtTheLimit();
   void mainWindowEndsTheLoopStillShown();
   void otherWindowsCloseAsUsual();
   void closesDestroyAgainOnceTheWatchIsGone();
@@ -47,6 +79,33 @@ void WaylandClosesTest::popupIsHiddenWithItsPlatformWindowKept() {
     QVERIFY(menu.isHidden());
     QVERIFY(HasPlatformWindow(menu));
   }
+}
+
+void WaylandClosesTest::popupIsHiddenOnceItsUpdateComes() {
+  QWidget main;
+  QMenu menu;
+  menu.addAction(QStringLiteral("item"));
+  const TWaylandCloses closes(main);
+  ShowPopup(menu);
+  const TUpdateWatch watch(menu, false);
+  menu.close();
+  QCOMPARE(watch.Seen, QStringLiteral("UH"));
+}
+
+void WaylandClosesTest::popupIsHiddenWithoutItsUpdateAtTheLimit() {
+  QWidget main;
+  QMenu menu;
+  menu.addAction(QStringLiteral("item"));
+  const TWaylandCloses closes(main);
+  ShowPopup(menu);
+  const TUpdateWatch watch(menu, true);
+  QElapsedTimer closing;
+  closing.start();
+  menu.close();
+  QVERIFY(menu.isHidden());
+  QVERIFY(HasPlatformWindow(menu));
+  // Half a second, and much room for a loaded machine.
+  QVERIFY2(closing.elapsed() < 5000, qPrintable(QString::number(closing.elapsed())));
 }
 
 void WaylandClosesTest::mainWindowEndsTheLoopStillShown() {
