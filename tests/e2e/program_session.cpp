@@ -392,7 +392,18 @@ TRect TProgramSession::WaitForPopup() {
 
 bool TProgramSession::WaitForNoPopup() {
   if (display_ == TDisplay::Wayland) {
-    return WaitUntil([&](const TImage& screen) { return !FindPopupMenu(screen, client_, scale_); });
+    const auto gone = [&](const TImage& screen) { return !FindPopupMenu(screen, client_, scale_); };
+    // weston draws its pointer into the screenshots, and drawn over a
+    // popup's frame it hides the popup from them: the pointer goes to bare
+    // screen first, and the popup is gone once a screenshot shows the
+    // pointer there and no popup.
+    const std::optional<TPoint> spot = BarePointerSpot(Shot(), client_);
+    if (!spot) {
+      return WaitUntil(gone);
+    }
+    xdo_->MoveTo(*spot);
+    return WaitUntil(
+        [&](const TImage& screen) { return ShowsPointerAt(screen, *spot) && gone(screen); });
   }
   return PollUntil([&] { return !PopupWindow(); }, ShowTimeout);
 }

@@ -132,7 +132,8 @@ public:
   // The open popup menu on the screen, waiting for it; an empty rect if none
   // came within the timeout.
   TRect WaitForPopup();
-  // True once no popup menu is shown.
+  // True once no popup menu is shown. On Wayland the pointer goes to bare
+  // screen first (see the source).
   bool WaitForNoPopup();
   // Closes the window as its user does: on X11 as a window manager asks (a
   // WM_DELETE_WINDOW message), on Wayland with a click on the close button
