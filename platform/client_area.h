@@ -31,7 +31,7 @@ public:
   void RequestRepaint();
 
   // Called before every paint, so that the owner can make the canvas anew
-  // when the device pixel ratio is no longer the canvas's.
+  // when the device pixel ratio differs from the canvas's.
   std::function<void()> BeforePaint;
 
   // One more accessible child of the client area, after its labels, for

@@ -134,32 +134,7 @@ private slots:
     QVERIFY2(ratio < 1, qPrintable(QString("ratio %1 is not below 1").arg(ratio)));
   }
 
-  void clickEditsTheCellShownUnderThePointer_data() {
-    QTest::addColumn<bool>("alongRow");
-    QTest::addColumn<int>("first");  // the first of the two cells along the crossing
-    QTest::addColumn<int>("across"); // the cell column or row the crossing runs through
-    QTest::addColumn<int>("disc");   // the cell along the crossing that holds a disc
-    QTest::addColumn<double>("within");
-    struct TCrossing {
-      const char* Name;
-      bool AlongRow;
-      int First, Across, Disc;
-    };
-    const TCrossing crossings[] = {
-        {"row across a grid line", true, 8, 12, 9},
-        {"column across a grid line", false, 12, 8, 13},
-        {"row across the left outline", true, 0, 3, 0},
-        {"column across the top outline", false, 0, 30, 1},
-        {"row across the right outline", true, 30, 20, 31},
-        {"column across the bottom outline", false, 23, 5, 23},
-    };
-    for (const TCrossing& crossing : crossings) {
-      for (const double within : {0.0, 0.5}) {
-        QTest::addRow("%s, %s", crossing.Name, within == 0 ? "pixel corners" : "pixel centres")
-            << crossing.AlongRow << crossing.First << crossing.Across << crossing.Disc << within;
-      }
-    }
-  }
+  void clickEditsTheCellShownUnderThePointer_data() { AddCellCrossingRows(); }
   void clickEditsTheCellShownUnderThePointer() {
     QFETCH(bool, alongRow);
     QFETCH(int, first);

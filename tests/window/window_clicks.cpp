@@ -51,3 +51,30 @@ void ClickInWindow(const TForm& form, QPointF window) {
   Deliver(form, window, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
   QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
 }
+
+void AddCellCrossingRows() {
+  QTest::addColumn<bool>("alongRow");
+  QTest::addColumn<int>("first");
+  QTest::addColumn<int>("across");
+  QTest::addColumn<int>("disc");
+  QTest::addColumn<double>("within");
+  struct TCrossing {
+    const char* Name;
+    bool AlongRow;
+    int First, Across, Disc;
+  };
+  const TCrossing crossings[] = {
+      {"row across a grid line", true, 8, 12, 9},
+      {"column across a grid line", false, 12, 8, 13},
+      {"row across the left outline", true, 0, 3, 0},
+      {"column across the top outline", false, 0, 30, 1},
+      {"row across the right outline", true, 30, 20, 31},
+      {"column across the bottom outline", false, 23, 5, 23},
+  };
+  for (const TCrossing& crossing : crossings) {
+    for (const double within : {0.0, 0.5}) {
+      QTest::addRow("%s, %s", crossing.Name, within == 0 ? "pixel corners" : "pixel centres")
+          << crossing.AlongRow << crossing.First << crossing.Across << crossing.Disc << within;
+    }
+  }
+}

@@ -32,3 +32,11 @@ void MoveInWindow(const TForm& form, QPointF window);
 // Clicks are spaced on the event clock QTest keeps, so that no two of them,
 // nor one and a click QTest makes, form a double click.
 void ClickInWindow(const TForm& form, QPointF window);
+
+// The rows of a test that clicks every device pixel across two cells: its
+// columns "alongRow" (the crossing runs along a row, else a column),
+// "first" (the first of the two cells along the crossing), "across" (the
+// cell column or row the crossing runs through), "disc" (the cell along the
+// crossing that holds a disc) and "within" (0 for pixel corners, 0.5 for
+// pixel centres); across grid lines and each outline.
+void AddCellCrossingRows();
