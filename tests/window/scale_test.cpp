@@ -187,9 +187,11 @@ private slots:
           QPoint(columns.back().x() + expected.Stroke - 1, rows.back().x() + expected.Stroke - 1));
       for (int y = field.top(); y <= field.bottom(); ++y) {
         for (int x = field.left(); x <= field.right(); ++x) {
-          const QRgb pixel = image.pixel(x, y);
-          QVERIFY2(pixel == Black || pixel == White,
-                   qPrintable(QString("colour %1 at (%2, %3)").arg(pixel, 8, 16).arg(x).arg(y)));
+          // The message is made only for a wrong pixel: Qt Test builds a
+          // QVERIFY2 message even when the check holds.
+          if (const QRgb pixel = image.pixel(x, y); pixel != Black && pixel != White) {
+            QFAIL(qPrintable(QString("colour %1 at (%2, %3)").arg(pixel, 8, 16).arg(x).arg(y)));
+          }
         }
       }
     }
