@@ -153,18 +153,22 @@ TEST_F(ScreenReader, FieldIsWalkedFollowedAndEdited) {
   ASSERT_TRUE(KeysSay({"Escape"}, is(Empty), "the cell the focus came back to"));
 
   // Flat review reads the field; Orca's click on the reviewed cell edits it.
+  // Orca takes seconds over flat review in the sanitizer build, and then Qt
+  // hands the key on as well (see Options()): on the top row, Up as the
+  // program reads KP_Up leaves the cursor on the cell that Orca clicks.
+  ASSERT_TRUE(KeysSayRow({"Up"}, Empty, 32));
   ASSERT_TRUE(KeysSay(
       {"KP_Up"}, [](const std::string& said) { return Count(said, "Пусто") == 32; },
       "the field's line in flat review"));
   ASSERT_TRUE(KeysSay({"KP_Divide"}, is(Bacterium), "the clicked cell's new kind"));
-  ASSERT_TRUE(Session->ShowsField(FieldWith({{1, 1, 'B'}}), "reviewed-click"));
+  ASSERT_TRUE(Session->ShowsField(FieldWith({{1, 0, 'B'}}), "reviewed-click"));
 
   // Three in a row grow above and below the middle one: the cursor waits
   // there, and the game is heard when the generation changes it.
   for (const int col : {5, 6, 7}) {
     Session->ClickCell(col, 5);
   }
-  ASSERT_TRUE(Session->ShowsField(FieldWith({{1, 1, 'B'}, {5, 5, 'B'}, {6, 5, 'B'}, {7, 5, 'B'}}),
+  ASSERT_TRUE(Session->ShowsField(FieldWith({{1, 0, 'B'}, {5, 5, 'B'}, {6, 5, 'B'}, {7, 5, 'B'}}),
                                   "row-of-three"));
   ASSERT_TRUE(KeysSay({"Left", "Up"}, is(Empty), "the empty cell above the middle"));
   ASSERT_TRUE(KeysSay({"alt"}, has("Начать игру"), "\"Начать игру\""));
