@@ -11,8 +11,10 @@ BUILD_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev libx11
   libxdo-dev fonts-liberation2 librsvg2-bin libqt6svg6)
 
 # The sanitizer tree (build-asan/), shared by scripts/test and scripts/bench:
-# line tables only (-g1), all that a sanitizer report needs.
-SANITIZER_TREE_OPTIONS=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DBV_SANITIZE=ON)
+# line tables only (-g1), all that a sanitizer report needs; its end-to-end
+# tests are the normal tree's (build/) test programs, run on its program.
+SANITIZER_TREE_OPTIONS=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DBV_SANITIZE=ON
+  "-DBV_E2E_TESTS_FROM=$ROOT/build")
 
 # Installs those of the named packages that are not installed yet; runs
 # apt-get update first, and only when something is missing.

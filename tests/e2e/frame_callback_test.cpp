@@ -43,12 +43,11 @@ protected:
     TEnvironment environment{"LD_PRELOAD=" E2E_FRAME_CALLBACK_STALL, "E2E_STALL_MS=300",
                              std::string("E2E_STALL_AT=") + StallAt(),
                              "E2E_STALL_LOG=" + StallLog()};
-#if defined(E2E_PROGRAM_SANITIZED)
-    // The sanitizer's run time then comes after the preloaded library.
+    // In the sanitizer build the sanitizer's run time then comes after the
+    // preloaded library; other builds read no ASAN_OPTIONS.
     const char* given = std::getenv("ASAN_OPTIONS");
     environment.push_back("ASAN_OPTIONS=" + (given ? std::string(given) + ":" : std::string()) +
                           "verify_asan_link_order=0");
-#endif
     return {.Display = TDisplay::Wayland, .ProgramEnvironment = environment};
   }
 

@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QString>
 
+#include "program_session.h"
+
 namespace {
 
 constexpr int LabelLeft = 320, LabelTop = 520, LabelWidth = 100, LabelHeight = 22;
@@ -33,7 +35,7 @@ public:
     }
     // Qt wants a private runtime directory, as a desktop session has.
     if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
-      const std::string runtime = std::string(E2E_ARTIFACT_DIR) + "/runtime";
+      const std::string runtime = ArtifactRoot() + "/runtime";
       std::filesystem::create_directories(runtime);
       chmod(runtime.c_str(), 0700);
       setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);

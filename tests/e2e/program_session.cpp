@@ -21,8 +21,8 @@
 #ifndef E2E_PROGRAM
 #error "E2E_PROGRAM must name the program's binary"
 #endif
-#ifndef E2E_ARTIFACT_DIR
-#error "E2E_ARTIFACT_DIR must name the directory for screenshots of failed steps"
+#ifndef E2E_ARTIFACTS_BESIDE_PROGRAM
+#error "E2E_ARTIFACTS_BESIDE_PROGRAM must name the artifacts' directory from the program's"
 #endif
 
 namespace {
@@ -519,7 +519,13 @@ std::string TProgramSession::ProgramStderr() const {
 }
 
 const char* ProgramPath() {
-  return E2E_PROGRAM;
+  const char* given = std::getenv("E2E_PROGRAM");
+  return given != nullptr && *given != '\0' ? given : E2E_PROGRAM;
+}
+
+std::string ArtifactRoot() {
+  return (std::filesystem::path(ProgramPath()).parent_path() / E2E_ARTIFACTS_BESIDE_PROGRAM)
+      .string();
 }
 
 std::string CurrentArtifactDir() {
@@ -530,7 +536,7 @@ std::string CurrentArtifactDir() {
       c = '_';
     }
   }
-  return std::string(E2E_ARTIFACT_DIR) + "/" + name;
+  return ArtifactRoot() + "/" + name;
 }
 
 // A weston nested in an X server now and then misplaces the X server's

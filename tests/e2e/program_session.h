@@ -225,8 +225,14 @@ inline std::string DisplayParamName(const ::testing::TestParamInfo<TDisplay>& in
   return DisplayName(info.param);
 }
 
-// The program's binary, as the tests run it.
+// The program's binary, as the tests run it: the one built beside the
+// harness, or the one E2E_PROGRAM names (the sanitizer tree runs these
+// tests on its own program).
 const char* ProgramPath();
+
+// Where screenshots of failed steps and the tests' files go: in the build
+// tree of that program, under tests/e2e/artifacts/.
+std::string ArtifactRoot();
 
 // The artifact directory of the running test.
 std::string CurrentArtifactDir();

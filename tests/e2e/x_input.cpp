@@ -17,32 +17,7 @@ extern "C" {
 
 #include "x_error_trap.h"
 
-#if defined(E2E_LEAK_CHECKED)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
-
-// libxdo 3.20160805 keeps what Xlib gives it in xdo_new (XkbGetMap's
-// keyboard description) and in its EWMH checks (XGetWindowProperty's
-// data) without freeing it: while one lives, the leak checker of the
-// sanitizer build leaves this thread's allocations out, which are
-// libxdo's, not the program's nor the harness's.
-class TLibxdoLeaks {
-public:
-  TLibxdoLeaks() {
-#if defined(E2E_LEAK_CHECKED)
-    __lsan_disable();
-#endif
-  }
-  ~TLibxdoLeaks() {
-#if defined(E2E_LEAK_CHECKED)
-    __lsan_enable();
-#endif
-  }
-  TLibxdoLeaks(const TLibxdoLeaks&) = delete;
-  TLibxdoLeaks& operator=(const TLibxdoLeaks&) = delete;
-};
 
 // How long a button stays down in a click.
 constexpr auto ButtonHeld = std::chrono::milliseconds(12);
@@ -115,10 +90,7 @@ TXdo::TXdo(TEnvironment display) {
   if (XTestQueryExtension(input_.get(), &event, &error, &major, &minor) == False) {
     throw std::runtime_error("display " + name + " has no XTEST extension");
   }
-  {
-    const TLibxdoLeaks libxdo;
-    xdo_.reset(xdo_new_with_opened_display(input_.get(), name.c_str(), 0));
-  }
+  xdo_.reset(xdo_new_with_opened_display(input_.get(), name.c_str(), 0));
   if (!xdo_) {
     throw std::runtime_error("libxdo cannot work on display " + name);
   }
@@ -283,7 +255,6 @@ void TXdo::Await(TWindowId window, const std::string& lacks,
 
 void TXdo::Ask(TWindowId window, const std::string& what, const std::function<int()>& ask) const {
   TXErrorTrap trap(input_.get());
-  const TLibxdoLeaks libxdo;
   if (ask() != XDO_SUCCESS || trap.Caught()) {
     throw std::runtime_error("could not " + what + " " + Named(window));
   }
@@ -331,7 +302,6 @@ void TXdo::Activate(TWindowId window) const {
   Ask(window, "ask the window manager to activate",
       [&] { return xdo_activate_window(xdo_.get(), window); });
   Await(window, "is not the active window", [&] {
-    const TLibxdoLeaks libxdo;
     Window active = 0;
     return xdo_get_active_window(xdo_.get(), &active) == XDO_SUCCESS && active == window;
   });
