@@ -41,6 +41,10 @@ function(bv_precompile_headers target kind)
     target_compile_options(${target} PRIVATE
       -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
   endif()
+  # moc's output for the target's headers, none of which declares a QObject
+  # class: an empty file, which would only load the headers.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   get_property(first GLOBAL PROPERTY ${key})
   if(first)
     target_precompile_headers(${target} REUSE_FROM ${first})
