@@ -139,7 +139,12 @@ TEST_F(ScreenReader, FieldIsWalkedFollowedAndEdited) {
 
   // Laid out by keyboard: "Задать точки", "Бактерии". The focus comes back
   // to the field's table and its first cell.
-  ASSERT_TRUE(KeysSay({"alt", "Right", "Right", "Right"}, has("Задать точки"), "the caption"));
+  // As a listening user does, each Alt waits for the bar to be heard: while
+  // Orca is slow, a key pressed right after the Alt can reach the program
+  // through Qt's bridge with the Alt's effect lost (on two loaded cores the
+  // Right then moved the field's cursor).
+  ASSERT_TRUE(KeysSay({"alt"}, has("Начать игру"), "\"Начать игру\""));
+  ASSERT_TRUE(KeysSay({"Right", "Right", "Right"}, has("Задать точки"), "the caption"));
   ASSERT_TRUE(KeysSay({"Down"}, is("Бактерии."), "the submenu's first line"));
   ASSERT_TRUE(KeysSay({"Return"}, is("table with 25 rows 32 columns"), "the field's table"));
   ASSERT_TRUE(Heard(is(Empty), 0, "its first cell", "with the table"));
@@ -175,7 +180,8 @@ TEST_F(ScreenReader, FieldIsWalkedFollowedAndEdited) {
   const std::size_t started = Reader->Spoken().size();
   ASSERT_TRUE(KeysSay({"Return"}, is(Bacterium), "the cursor's cell born in the first generation"));
   // Then nothing changes there: a pause says the number the window shows.
-  ASSERT_TRUE(KeysSay({"alt", "Right"}, has("Пауза"), "\"Пауза\""));
+  ASSERT_TRUE(KeysSay({"alt"}, has("Начать игру"), "\"Начать игру\""));
+  ASSERT_TRUE(KeysSay({"Right"}, has("Пауза"), "\"Пауза\""));
   ASSERT_TRUE(KeysSay({"Return"}, has("notification Поколение: "), "the generation number"));
   const std::vector<std::string>& spoken = Reader->Spoken();
   int told = 0;
