@@ -15,8 +15,7 @@ void LoadWestonCloseBinding() {
   setenv("WESTON_MODULE_MAP", "desktop-shell.so=" E2E_WESTON_CLOSE_SHELL, 1);
 #else
   throw std::runtime_error("the harness was built without weston's close binding: its shell "
-                           "needs libweston's headers (libweston-10-dev) and a build without "
-                           "the sanitizer, which weston could not load");
+                           "needs libweston's headers (libweston-10-dev)");
 #endif
 }
 
