@@ -1,6 +1,6 @@
 # Precompiled headers: the Qt, GoogleTest and standard headers that most
 # files of a kind include, compiled once and reused by every target of that
-# kind. Parsing them took over half of each such file's compile time.
+# kind. Parsed anew, they take over half of each such file's compile time.
 #
 #   WIDGETS   Qt Widgets: the platform layer, the window, the program, and
 #             the tests and benchmarks that link them without Qt Test

@@ -141,8 +141,8 @@ TEST_F(ScreenReader, FieldIsWalkedFollowedAndEdited) {
   // to the field's table and its first cell.
   // As a listening user does, each Alt waits for the bar to be heard: while
   // Orca is slow, a key pressed right after the Alt can reach the program
-  // through Qt's bridge with the Alt's effect lost (on two loaded cores the
-  // Right then moved the field's cursor).
+  // through Qt's bridge with the Alt's effect lost, and move the field's
+  // cursor instead.
   ASSERT_TRUE(KeysSay({"alt"}, has("Начать игру"), "\"Начать игру\""));
   ASSERT_TRUE(KeysSay({"Right", "Right", "Right"}, has("Задать точки"), "the caption"));
   ASSERT_TRUE(KeysSay({"Down"}, is("Бактерии."), "the submenu's first line"));
