@@ -2,7 +2,6 @@
 // every device pixel along a device row or column across two neighbouring
 // cells, clicked at its top-left corner or its centre, edits the cell the
 // kept picture shows there. Run at fractional ratios and at 2.
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -64,23 +63,6 @@ std::vector<int> CellsAt(const std::vector<TLine>& lines, int device) {
     }
   }
   return {-1};
-}
-
-// The cells whose contents differ between two pictures of the field.
-std::vector<TCell> ChangedCells(const TPicture& before, const TPicture& after) {
-  std::vector<TCell> changed;
-  for (int row = 0; row < RowCount; ++row) {
-    for (int col = 0; col < ColCount; ++col) {
-      if (before[row][col] != after[row][col]) {
-        changed.push_back({col, row});
-      }
-    }
-  }
-  return changed;
-}
-
-QString CellName(int col, int row) {
-  return col < 0 || row < 0 ? QString("none") : QString("(%1, %2)").arg(col).arg(row);
 }
 
 } // namespace
@@ -174,34 +156,18 @@ private slots:
       ClickInWindow(*form, at);
       QCoreApplication::processEvents();
       ++clicks;
-      const std::vector<TCell> changed = ChangedCells(start, FieldPicture(form->World));
-      // The edited cell along the crossing (-1 for none), if it lies on it.
-      int editedAlong = -1;
-      bool onTheCrossing = true;
-      if (changed.size() == 1) {
-        editedAlong = alongRow ? changed.front().Col : changed.front().Row;
-        onTheCrossing = (alongRow ? changed.front().Row : changed.front().Col) == across;
-      }
-      const std::vector<int> shown = CellsAt(along, device);
-      const bool right = changed.size() <= 1 && onTheCrossing &&
-                         std::find(shown.begin(), shown.end(), editedAlong) != shown.end();
-      if (!right) {
-        QStringList cells;
-        for (const int cell : shown) {
-          cells << (alongRow ? CellName(cell, across) : CellName(across, cell));
-        }
-        faults << QString("device pixel (%1, %2), window point (%3, %4): edited %5, shown %6")
+      const TPicture after = FieldPicture(form->World);
+      const QString fault =
+          CrossingClickFault(start, after, alongRow, across, CellsAt(along, device));
+      if (!fault.isEmpty()) {
+        faults << QString("device pixel (%1, %2), window point (%3, %4): %5")
                       .arg(pixel.x())
                       .arg(pixel.y())
                       .arg(at.x(), 0, 'f', 4)
                       .arg(at.y(), 0, 'f', 4)
-                      .arg(changed.size() > 1 ? QString("%1 cells").arg(changed.size())
-                           : changed.size() == 1
-                               ? CellName(changed.front().Col, changed.front().Row)
-                               : QString("none"))
-                      .arg(cells.join(" or "));
+                      .arg(fault);
       }
-      if (!changed.empty()) {
+      if (after != start) {
         // The same click once more undoes the edit, whichever cell it hit.
         ClickInWindow(*form, at);
         QCoreApplication::processEvents();

@@ -7,7 +7,6 @@
 // and edits it; one on a line, a blend of the line and what lies beside it,
 // may edit either cell beside the line (on the left or top outline, the
 // first cell or none). Run at QT_SCALE_FACTOR 0.5, 0.51, 0.75 and 0.8.
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -99,22 +98,6 @@ std::vector<int> CellsAt(const std::vector<TRun>& lines, int device) {
   return {-1};
 }
 
-std::vector<TCell> ChangedCells(const TPicture& before, const TPicture& after) {
-  std::vector<TCell> changed;
-  for (int row = 0; row < RowCount; ++row) {
-    for (int col = 0; col < ColCount; ++col) {
-      if (before[row][col] != after[row][col]) {
-        changed.push_back({col, row});
-      }
-    }
-  }
-  return changed;
-}
-
-QString CellName(int col, int row) {
-  return col < 0 || row < 0 ? QString("none") : QString("(%1, %2)").arg(col).arg(row);
-}
-
 // The window system's position of window device point (x, y), in the
 // window's logical coordinates: the window's own ratio, exact.
 QPointF WindowPointOfDevicePoint(const TForm& form, QPointF device) {
@@ -172,32 +155,17 @@ private slots:
       ClickInWindow(*form, at);
       QCoreApplication::processEvents();
       ++clicks;
-      const std::vector<TCell> changed = ChangedCells(start, FieldPicture(form->World));
-      int editedAlong = -1;
-      bool onTheCrossing = true;
-      if (changed.size() == 1) {
-        editedAlong = alongRow ? changed.front().Col : changed.front().Row;
-        onTheCrossing = (alongRow ? changed.front().Row : changed.front().Col) == across;
-      }
-      const std::vector<int> shown = CellsAt(along, device);
-      const bool right = changed.size() <= 1 && onTheCrossing &&
-                         std::find(shown.begin(), shown.end(), editedAlong) != shown.end();
-      if (!right) {
-        QStringList cells;
-        for (const int cell : shown) {
-          cells << (alongRow ? CellName(cell, across) : CellName(across, cell));
-        }
-        faults << QString("window device pixel %1, window point (%2, %3): edited %4, shown %5")
+      const TPicture after = FieldPicture(form->World);
+      const QString fault =
+          CrossingClickFault(start, after, alongRow, across, CellsAt(along, device));
+      if (!fault.isEmpty()) {
+        faults << QString("window device pixel %1, window point (%2, %3): %4")
                       .arg(device)
                       .arg(at.x(), 0, 'f', 4)
                       .arg(at.y(), 0, 'f', 4)
-                      .arg(changed.size() > 1 ? QString("%1 cells").arg(changed.size())
-                           : changed.size() == 1
-                               ? CellName(changed.front().Col, changed.front().Row)
-                               : QString("none"))
-                      .arg(cells.join(" or "));
+                      .arg(fault);
       }
-      if (!changed.empty()) {
+      if (after != start) {
         // The same click once more undoes the edit, whichever cell it hit.
         ClickInWindow(*form, at);
         QCoreApplication::processEvents();

@@ -1,6 +1,7 @@
 // Left clicks delivered to the top-level QWindow at exact positions.
 #include "window_clicks.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QTest>
@@ -8,8 +9,26 @@
 #include <QWindow>
 
 #include "platform/form.h"
+#include "window/field_geometry.h"
 
 namespace {
+
+// The cells whose contents differ between two pictures of the field.
+std::vector<TCell> ChangedCells(const TPicture& before, const TPicture& after) {
+  std::vector<TCell> changed;
+  for (int row = 0; row < RowCount; ++row) {
+    for (int col = 0; col < ColCount; ++col) {
+      if (before[row][col] != after[row][col]) {
+        changed.push_back({col, row});
+      }
+    }
+  }
+  return changed;
+}
+
+QString CellName(int col, int row) {
+  return col < 0 || row < 0 ? QString("none") : QString("(%1, %2)").arg(col).arg(row);
+}
 
 // The client area's origin in the top-level window, in logical pixels.
 QPointF ClientOrigin(const TForm& form) {
@@ -77,4 +96,29 @@ void AddCellCrossingRows() {
           << crossing.AlongRow << crossing.First << crossing.Across << crossing.Disc << within;
     }
   }
+}
+
+QString CrossingClickFault(const TPicture& before, const TPicture& after, bool alongRow, int across,
+                           const std::vector<int>& shown) {
+  const std::vector<TCell> changed = ChangedCells(before, after);
+  // The edited cell along the crossing (-1 for none), if it lies on it.
+  int editedAlong = -1;
+  bool onTheCrossing = true;
+  if (changed.size() == 1) {
+    editedAlong = alongRow ? changed.front().Col : changed.front().Row;
+    onTheCrossing = (alongRow ? changed.front().Row : changed.front().Col) == across;
+  }
+  if (changed.size() <= 1 && onTheCrossing &&
+      std::find(shown.begin(), shown.end(), editedAlong) != shown.end()) {
+    return {};
+  }
+  QStringList cells;
+  for (const int cell : shown) {
+    cells << (alongRow ? CellName(cell, across) : CellName(across, cell));
+  }
+  return QString("edited %1, shown %2")
+      .arg(changed.size() > 1    ? QString("%1 cells").arg(changed.size())
+           : changed.size() == 1 ? CellName(changed.front().Col, changed.front().Row)
+                                 : QString("none"))
+      .arg(cells.join(" or "));
 }

@@ -5,7 +5,12 @@
 // whole logical pixel before a widget sees it; the window sees it exact.
 #pragma once
 
+#include <vector>
+
 #include <QPointF>
+#include <QString>
+
+#include "world_picture.h"
 
 class TForm;
 
@@ -40,3 +45,10 @@ void ClickInWindow(const TForm& form, QPointF window);
 // crossing that holds a disc) and "within" (0 for pixel corners, 0.5 for
 // pixel centres); across grid lines and each outline.
 void AddCellCrossingRows();
+
+// What a click on such a crossing did wrong, or empty: it may edit one cell
+// at most, on the crossing, and that one among `shown` (the cells along the
+// crossing that the clicked pixel may belong to, -1 for none). Says which
+// cell it edited and which it might have, for the caller's failure message.
+QString CrossingClickFault(const TPicture& before, const TPicture& after, bool alongRow, int across,
+                           const std::vector<int>& shown);
