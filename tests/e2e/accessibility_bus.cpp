@@ -15,14 +15,16 @@ namespace {
 // Generous for the sanitizer build on a loaded machine.
 constexpr auto BusStartTimeout = 30s;
 
-// The session bus's configuration: anyone of this user may talk to anyone
-// and own any name; no service directories.
-constexpr const char* SessionBusConfig = R"(<!DOCTYPE busconfig PUBLIC
+// The session bus's configuration, its socket in `runtimeDir`: anyone of
+// this user may talk to anyone and own any name; no service directories.
+std::string SessionBusConfig(const std::string& runtimeDir) {
+  return R"(<!DOCTYPE busconfig PUBLIC
  "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
-  <listen>unix:tmpdir=/tmp</listen>
+  <listen>unix:dir=)" +
+         runtimeDir + R"(</listen>
   <auth>EXTERNAL</auth>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
@@ -31,6 +33,7 @@ constexpr const char* SessionBusConfig = R"(<!DOCTYPE busconfig PUBLIC
   </policy>
 </busconfig>
 )";
+}
 
 std::string FirstLine(const std::string& path) {
   std::ifstream in(path);
@@ -55,7 +58,7 @@ TAccessibilityBus::TAccessibilityBus(const std::string& logDir) {
   // A session bus that starts nothing on demand: the launcher runs only as
   // the child started here, never as one the bus would start for a caller.
   const std::string config = runtimeDir_ + "/session.conf";
-  std::ofstream(config) << SessionBusConfig;
+  std::ofstream(config) << SessionBusConfig(runtimeDir_);
   TSpawnOptions daemon;
   daemon.Environment = CleanEnvironment({"XDG_RUNTIME_DIR=" + runtimeDir_});
   const std::string addressPath = logDir + "/session-bus.address";

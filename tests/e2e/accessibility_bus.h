@@ -46,8 +46,8 @@ public:
                                         const std::string& errPath) const;
 
 private:
-  // Short, under /tmp: the accessibility bus's socket lies in it, and a
-  // socket's path is limited to about 100 bytes.
+  // Short, under /tmp: the session bus's and the accessibility bus's
+  // sockets lie in it, and a socket's path is limited to about 100 bytes.
   std::string runtimeDir_;
   std::string address_;
   std::string accessibilityAddress_;

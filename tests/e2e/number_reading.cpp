@@ -3,12 +3,10 @@
 #include "number_reading.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 
 #include <QColor>
 #include <QFont>
@@ -18,6 +16,7 @@
 #include <QString>
 
 #include "program_session.h"
+#include "test_home.h"
 
 namespace {
 
@@ -33,12 +32,12 @@ public:
     if (app_) {
       return;
     }
-    // Qt wants a private runtime directory, as a desktop session has.
-    if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
-      const std::string runtime = ArtifactRoot() + "/runtime";
-      std::filesystem::create_directories(runtime);
-      chmod(runtime.c_str(), 0700);
-      setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
+    // The test's own home and runtime directory, as for the program: the
+    // fonts the candidates are drawn in are picked by fontconfig, which
+    // reads a user's settings there.
+    for (const std::string& entry : TestHomeEnvironment()) {
+      const auto equals = entry.find('=');
+      setenv(entry.substr(0, equals).c_str(), entry.c_str() + equals + 1, 1);
     }
     app_ = std::make_unique<QGuiApplication>(argc_, argv_);
   }

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "test_home.h"
+
 extern char** environ;
 
 namespace {
@@ -21,11 +23,13 @@ constexpr auto StartTimeout = std::chrono::seconds(30);
 // How long a child has to end after SIGTERM before it gets SIGKILL.
 constexpr auto StopGrace = std::chrono::seconds(3);
 
-// Variables that would send an X client elsewhere than the display it is
-// given, or to the desktop session of whoever runs the tests.
-bool Dropped(const std::string& entry) {
-  for (const char* name : {"DISPLAY=", "WAYLAND_DISPLAY=", "XAUTHORITY=", "QT_QPA_PLATFORM=",
-                           "DBUS_SESSION_BUS_ADDRESS="}) {
+// The variables a child takes from this process: where programs are, who
+// runs them, and what the sanitizer build's program is told. Everything
+// else of a user's session (displays, buses, the desktop, Qt's and GTK's
+// settings, the locale) could change what the child does.
+bool Inherited(const std::string& entry) {
+  for (const char* name : {"PATH=", "USER=", "LOGNAME=", "ASAN_OPTIONS=", "LSAN_OPTIONS=",
+                           "UBSAN_OPTIONS="}) {
     if (entry.rfind(name, 0) == 0) {
       return true;
     }
@@ -87,8 +91,15 @@ TEnvironment CleanEnvironment(const TEnvironment& extra) {
   };
   TEnvironment environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (!Dropped(*entry) && !overridden(*entry)) {
+    if (Inherited(*entry) && !overridden(*entry)) {
       environment.emplace_back(*entry);
+    }
+  }
+  TEnvironment own = TestHomeEnvironment();
+  own.insert(own.end(), {"GSETTINGS_BACKEND=memory", "LANG=C.UTF-8"});
+  for (const std::string& entry : own) {
+    if (!overridden(entry)) {
+      environment.push_back(entry);
     }
   }
   environment.insert(environment.end(), extra.begin(), extra.end());

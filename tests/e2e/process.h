@@ -17,9 +17,14 @@ class QProcess;
 // An environment, one "NAME=value" per entry.
 using TEnvironment = std::vector<std::string>;
 
-// This process's environment without the variables that would point an X
-// client at another display or another Qt platform, plus `extra` (whose
-// entries replace any of the same name).
+// What every child of a test starts from, plus `extra` (whose entries
+// replace any of the same name): of this process's environment only the
+// search path, the user's name and the sanitizers' options; the running
+// test's own home and runtime directory (test_home.h); GSettings in memory,
+// so that no dconf database is read or written, the launcher of a test's
+// accessibility bus keeping what a screen reader sets in it; and the C
+// locale in UTF-8, in which the screen reader speaks English. Nothing
+// points at a display, a session bus or a desktop: the caller names them.
 TEnvironment CleanEnvironment(const TEnvironment& extra);
 
 struct TSpawnOptions {

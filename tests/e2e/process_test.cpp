@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include "process.h"
+#include "test_home.h"
 
 namespace {
 
@@ -95,8 +96,7 @@ TEST(Process, DestructorEndsARunningChild) {
 }
 
 TEST(Process, OutputGoesToItsFilesAndLinesThroughThePipe) {
-  const std::string dir = ::testing::TempDir();
-  const std::string both = dir + "/process-both.log";
+  const std::string both = TestHomeDir() + "/process-both.log";
   {
     TProcess child({"/bin/sh", "-c", "echo out; echo err >&2; echo out2"},
                    {.Environment = CleanEnvironment({}), .StdoutPath = both, .StderrPath = both});

@@ -11,9 +11,9 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <thread>
 
+#include "test_home.h"
 #include "wayland_leak_options.h"
 #include "wayland_reading.h"
 #include "x_close.h"
@@ -88,11 +88,6 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
           (std::filesystem::create_directories(artifactDir_), artifactDir_ + "/xvfb.log"),
           ScaledScreen(scale_))),
       xdo_(std::make_unique<TXdo>(server_->ClientEnvironment())) {
-  // A desktop session's private runtime directory, as Qt expects one.
-  const std::string runtime = artifactDir_ + "/runtime";
-  std::filesystem::create_directories(runtime);
-  chmod(runtime.c_str(), 0700);
-
   if (options.WindowManager) {
     // The keys come from the X server's XTEST keyboard, and the first of
     // them switches the server's keyboard over to that device's map. A
@@ -100,10 +95,8 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
     // pressed meanwhile passes it by to the window. Pressed before it
     // starts, a key that nobody hears makes the switch once and for all.
     xdo_->Keys({"shift"});
-    const std::string home = artifactDir_ + "/home";
-    std::filesystem::create_directories(home);
     TSpawnOptions wm;
-    wm.Environment = server_->ClientEnvironment({"HOME=" + home, "XDG_RUNTIME_DIR=" + runtime});
+    wm.Environment = server_->ClientEnvironment();
     wm.StdoutPath = artifactDir_ + "/openbox.log";
     wm.StderrPath = artifactDir_ + "/openbox.log";
     windowManager_ = std::make_unique<TProcess>(std::vector<std::string>{"openbox"}, wm);
@@ -141,7 +134,6 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
     weston_ = std::make_unique<TWeston>(*server_, artifactDir_);
     program.Environment = weston_->ClientEnvironment(extra);
   } else {
-    extra.push_back("XDG_RUNTIME_DIR=" + runtime);
     program.Environment = server_->ClientEnvironment(extra);
   }
   program.StdoutPath = artifactDir_ + "/program.out";
@@ -529,14 +521,7 @@ std::string ArtifactRoot() {
 }
 
 std::string CurrentArtifactDir() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "." + info->name();
-  for (char& c : name) {
-    if (c == '/') {
-      c = '_';
-    }
-  }
-  return ArtifactRoot() + "/" + name;
+  return ArtifactRoot() + "/" + RunningTestName();
 }
 
 // A weston nested in an X server now and then misplaces the X server's

@@ -98,8 +98,8 @@ TScreenReader::TScreenReader(const TXServer& server, const TAccessibilityBus& bu
   std::ofstream(speechConfig + "/speechd.conf") << SpeechConfig;
   const std::string socket = runtime + "/speechd.sock";
 
-  // The server's display on the test's bus; the home's own settings, none
-  // of the machine's user's; GLib's settings in memory, as no dconf runs.
+  // The server's display on the test's bus; a home of Orca's own, in the
+  // logs, with the customizations above.
   TEnvironment display;
   for (const std::string& entry : server.ClientEnvironment()) {
     if (entry.rfind("DISPLAY=", 0) == 0) {
@@ -111,7 +111,7 @@ TScreenReader::TScreenReader(const TXServer& server, const TAccessibilityBus& bu
       Replaced(Replaced(bus.ClientEnvironment(), display),
                {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/config",
                 "XDG_DATA_HOME=" + home + "/data", "XDG_CACHE_HOME=" + home + "/cache",
-                "GSETTINGS_BACKEND=memory", "SPEECHD_ADDRESS=unix_socket:" + socket});
+                "SPEECHD_ADDRESS=unix_socket:" + socket});
 
   TSpawnOptions speech;
   speech.Environment = environment;
