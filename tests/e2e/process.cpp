@@ -28,8 +28,8 @@ constexpr auto StopGrace = std::chrono::seconds(3);
 // else of a user's session (displays, buses, the desktop, Qt's and GTK's
 // settings, the locale) could change what the child does.
 bool Inherited(const std::string& entry) {
-  for (const char* name : {"PATH=", "USER=", "LOGNAME=", "ASAN_OPTIONS=", "LSAN_OPTIONS=",
-                           "UBSAN_OPTIONS="}) {
+  for (const char* name :
+       {"PATH=", "USER=", "LOGNAME=", "ASAN_OPTIONS=", "LSAN_OPTIONS=", "UBSAN_OPTIONS="}) {
     if (entry.rfind(name, 0) == 0) {
       return true;
     }

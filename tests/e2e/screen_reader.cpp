@@ -107,11 +107,10 @@ TScreenReader::TScreenReader(const TXServer& server, const TAccessibilityBus& bu
       bus.StartServicesOn(entry);
     }
   }
-  const TEnvironment environment =
-      Replaced(Replaced(bus.ClientEnvironment(), display),
-               {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/config",
-                "XDG_DATA_HOME=" + home + "/data", "XDG_CACHE_HOME=" + home + "/cache",
-                "SPEECHD_ADDRESS=unix_socket:" + socket});
+  const TEnvironment environment = Replaced(
+      Replaced(bus.ClientEnvironment(), display),
+      {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/config", "XDG_DATA_HOME=" + home + "/data",
+       "XDG_CACHE_HOME=" + home + "/cache", "SPEECHD_ADDRESS=unix_socket:" + socket});
 
   TSpawnOptions speech;
   speech.Environment = environment;

@@ -1,5 +1,9 @@
 // The program with Orca, as a blind user meets it: Orca runs first and the
-// program starts without any variable of Qt's. Keys pressed before the
+// program starts without any variable of Qt's, its accessibility switched on
+// by what Orca sets on the test's own accessibility bus. The same whatever
+// the user who runs the tests has in their own settings: the test runs in
+// the home it was given, and in a home whose dconf says accessibility is
+// off, and on. Keys pressed before the
 // field is laid out, flat review among them; then the first Alt opens the
 // menu bar and the arrows walk it; the field, laid out by keyboard, is
 // walked with the arrows and read by "where am I" and flat review; Orca's
@@ -7,9 +11,13 @@
 // keyboard cursor, and the generation number when the game is paused and
 // when Space asks for it.
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <regex>
+#include <stdexcept>
 
 #include "accessibility_bus.h"
 #include "number_reading.h"
@@ -17,6 +25,56 @@
 #include "screen_reader.h"
 
 namespace {
+
+// The home of the user who runs the tests: the one this process was given,
+// or one with a dconf database that holds GNOME's accessibility switch
+// (where the AT-SPI bus launcher keeps Orca's IsEnabled) off, or on.
+enum class TUserHome { Given, AccessibilityOff, AccessibilityOn };
+
+// Makes `home` a user's home whose dconf holds the switch of `kind`, as
+// `gsettings set` in a session of that user leaves it. Throws when it
+// cannot.
+void PlantUserHome(const std::string& home, TUserHome kind) {
+  std::filesystem::remove_all(home);
+  std::filesystem::create_directories(home);
+  const std::string value = kind == TUserHome::AccessibilityOn ? "true" : "false";
+  const TEnvironment user = CleanEnvironment(
+      {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config", "GSETTINGS_BACKEND=dconf"});
+  const std::vector<std::string> key{"org.gnome.desktop.interface", "toolkit-accessibility"};
+  const TCommandResult set =
+      RunCommand({"dbus-run-session", "--", "gsettings", "set", key[0], key[1], value}, user, 30s);
+  const TCommandResult get = RunCommand({"gsettings", "get", key[0], key[1]}, user, 30s);
+  if (!set.Succeeded() || get.Out != value + "\n" ||
+      !std::filesystem::exists(home + "/.config/dconf/user")) {
+    throw std::runtime_error("could not plant " + key[1] + "=" + value + " in " + home +
+                             "'s dconf: " + set.Err + get.Err);
+  }
+}
+
+// Sets a variable of this process for as long as it lives, as the user's
+// own session would have it.
+class TScopedVariable {
+public:
+  TScopedVariable(const char* name, const std::string& value) : name_(name) {
+    if (const char* was = std::getenv(name)) {
+      was_ = was;
+    }
+    setenv(name, value.c_str(), 1);
+  }
+  TScopedVariable(const TScopedVariable&) = delete;
+  TScopedVariable& operator=(const TScopedVariable&) = delete;
+  ~TScopedVariable() {
+    if (was_) {
+      setenv(name_, was_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+private:
+  const char* name_;
+  std::optional<std::string> was_;
+};
 
 // What Orca says, as it says it with its default settings in English: an
 // independent copy of the program's names, kept here on purpose.
@@ -39,9 +97,16 @@ int Count(const std::string& said, const std::string& word) {
   return count;
 }
 
-class ScreenReader : public ProgramTest {
+class ScreenReader : public ProgramTest, public ::testing::WithParamInterface<TUserHome> {
 protected:
   void SetUp() override {
+    if (GetParam() != TUserHome::Given) {
+      const std::string home = CurrentArtifactDir() + "-user-home";
+      ASSERT_NO_THROW(PlantUserHome(home, GetParam()));
+      UserHome.emplace_back(std::make_unique<TScopedVariable>("HOME", home));
+      UserHome.emplace_back(
+          std::make_unique<TScopedVariable>("XDG_CONFIG_HOME", home + "/.config"));
+    }
     Bus = std::make_unique<TAccessibilityBus>(CurrentArtifactDir() + "-bus");
     ProgramTest::SetUp();
   }
@@ -49,6 +114,7 @@ protected:
     ProgramTest::TearDown();
     Reader.reset();
     Bus.reset();
+    UserHome.clear();
   }
   TSessionOptions Options() const override {
     TSessionOptions options;
@@ -114,12 +180,14 @@ protected:
     return joined;
   }
 
+  // This process's HOME and XDG_CONFIG_HOME, when a user's home is planted.
+  std::vector<std::unique_ptr<TScopedVariable>> UserHome;
   std::unique_ptr<TAccessibilityBus> Bus;
   // Started by the session, before the program; Options() is const.
   mutable std::unique_ptr<TScreenReader> Reader;
 };
 
-TEST_F(ScreenReader, FieldIsWalkedFollowedAndEdited) {
+TEST_P(ScreenReader, FieldIsWalkedFollowedAndEdited) {
   const auto is = [](const std::string& text) {
     return [text](const std::string& said) { return said == text; };
   };
@@ -201,5 +269,20 @@ TEST_F(ScreenReader, FieldIsWalkedFollowedAndEdited) {
   ASSERT_TRUE(
       KeysSay({"space"}, is("notification Поколение: " + number + "."), "the number on demand"));
 }
+
+INSTANTIATE_TEST_SUITE_P(UserHome, ScreenReader,
+                         ::testing::Values(TUserHome::Given, TUserHome::AccessibilityOff,
+                                           TUserHome::AccessibilityOn),
+                         [](const ::testing::TestParamInfo<TUserHome>& info) -> std::string {
+                           switch (info.param) {
+                           case TUserHome::AccessibilityOff:
+                             return "AccessibilityOffInItsDconf";
+                           case TUserHome::AccessibilityOn:
+                             return "AccessibilityOnInItsDconf";
+                           case TUserHome::Given:
+                             break;
+                           }
+                           return "Given";
+                         });
 
 } // namespace
