@@ -3,7 +3,9 @@
 #include "test_home.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <stdlib.h>
@@ -23,27 +25,32 @@ public:
   std::string For(const std::string& test) {
     const std::lock_guard lock(mutex_);
     if (root_.empty()) {
-      // Short, under /tmp, as the other private directories of the harness.
       char pattern[] = "/tmp/bv-test-XXXXXX";
       if (mkdtemp(pattern) == nullptr) {
         throw std::runtime_error("cannot make a private directory under /tmp");
       }
       root_ = pattern;
     }
-    const std::string dir = root_ + "/" + test;
-    if (!std::filesystem::exists(dir)) {
-      for (const char* sub : {"/home/.config", "/home/.local/share", "/home/.cache", "/runtime"}) {
-        std::filesystem::create_directories(dir + sub);
-      }
-      // As a desktop session's runtime directory is, and as Qt wants it.
-      chmod((dir + "/runtime").c_str(), 0700);
+    const auto known = dirs_.find(test);
+    if (known != dirs_.end()) {
+      return known->second;
     }
+    const std::string dir = root_ + "/" + std::to_string(dirs_.size() + 1);
+    for (const char* sub : {"/home/.config", "/home/.local/share", "/home/.cache", "/runtime"}) {
+      std::filesystem::create_directories(dir + sub);
+    }
+    // As a desktop session's runtime directory is, and as Qt wants it.
+    chmod((dir + "/runtime").c_str(), 0700);
+    std::ofstream(dir + "/test") << test << "\n";
+    dirs_.emplace(test, dir);
     return dir;
   }
 
 private:
   std::mutex mutex_;
   std::string root_;
+  // Each test's directory, by the test's name.
+  std::map<std::string, std::string> dirs_;
 };
 
 TTestHomes& Homes() {

@@ -6,13 +6,18 @@
 // accessibility is on, fontconfig's files pick other fonts), and two users
 // or two runs share no fixed path.
 //
-//   <private directory>/                 mkdtemp, one for this process
-//     <suite>.<test>/                    one for each test, made on first use
+//   /tmp/bv-test-XXXXXX/                 mkdtemp, one for this process
+//     1/ 2/ ...                          one for each test, made on first use
+//       test                             the test's name
 //       home/                            HOME
 //         .config/ .local/share/ .cache/ XDG_CONFIG_HOME, _DATA_HOME, _CACHE_HOME
 //       runtime/                         XDG_RUNTIME_DIR, mode 0700
 //
-// The whole directory goes when the process ends.
+// The paths are short: fontconfig 2.14 loses two blocks of memory as it
+// reads its configuration when the path of the user's configuration
+// directory (XDG_CONFIG_HOME) is 93 bytes or longer, which the sanitizer
+// build reports as a leak at the program's end. The whole directory goes
+// when the process ends.
 #pragma once
 
 #include <string>
