@@ -207,12 +207,14 @@ TEST_P(ScreenReader, FieldIsWalkedFollowedAndEdited) {
 
   // Laid out by keyboard: "Задать точки", "Бактерии". The focus comes back
   // to the field's table and its first cell.
-  // As a listening user does, each Alt waits for the bar to be heard: while
-  // Orca is slow, a key pressed right after the Alt can reach the program
-  // through Qt's bridge with the Alt's effect lost, and move the field's
-  // cursor instead.
+  // As a listening user does, each key in the menu waits for Orca to say
+  // where it went: while Orca is slow, a key pressed right after the Alt
+  // can reach the program through Qt's bridge with the Alt's effect lost,
+  // and move the field's cursor instead.
   ASSERT_TRUE(KeysSay({"alt"}, has("Начать игру"), "\"Начать игру\""));
-  ASSERT_TRUE(KeysSay({"Right", "Right", "Right"}, has("Задать точки"), "the caption"));
+  ASSERT_TRUE(KeysSay({"Right"}, has("Пауза"), "\"Пауза\""));
+  ASSERT_TRUE(KeysSay({"Right"}, has("Продолжить жизнь"), "\"Продолжить жизнь\""));
+  ASSERT_TRUE(KeysSay({"Right"}, has("Задать точки"), "\"Задать точки\""));
   ASSERT_TRUE(KeysSay({"Down"}, is("Бактерии."), "the submenu's first line"));
   ASSERT_TRUE(KeysSay({"Return"}, is("table with 25 rows 32 columns"), "the field's table"));
   ASSERT_TRUE(Heard(is(Empty), 0, "its first cell", "with the table"));
