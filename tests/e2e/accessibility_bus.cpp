@@ -142,6 +142,23 @@ void TAccessibilityBus::StartServicesOn(const std::string& displayEntry) const {
   }
 }
 
+std::optional<bool> TAccessibilityBus::AccessibilityEnabled() const {
+  const TCommandResult reply = RunCommand(
+      {"dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+       "org.freedesktop.DBus.Properties.Get", "string:org.a11y.Status", "string:IsEnabled"},
+      ClientEnvironment(), 10s);
+  if (!reply.Succeeded()) {
+    return std::nullopt;
+  }
+  if (reply.Out.find("boolean true") != std::string::npos) {
+    return true;
+  }
+  if (reply.Out.find("boolean false") != std::string::npos) {
+    return false;
+  }
+  return std::nullopt;
+}
+
 TCommandResult TAccessibilityBus::Read(const std::vector<std::string>& arguments,
                                        std::chrono::milliseconds timeout) const {
   std::vector<std::string> command{"/usr/bin/python3", E2E_ACCESSIBLE_FIELD_READER};

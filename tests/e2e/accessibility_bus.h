@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ public:
   // the display of `displayEntry` ("DISPLAY=:N"). Throws std::runtime_error
   // when the bus refuses.
   void StartServicesOn(const std::string& displayEntry) const;
+
+  // The bus launcher's accessibility switch (org.a11y.Status IsEnabled),
+  // which a screen reader turns on and a program reads as it starts;
+  // nothing when the launcher does not answer.
+  std::optional<bool> AccessibilityEnabled() const;
 
   // Runs the reader with `arguments` to its end.
   TCommandResult Read(const std::vector<std::string>& arguments,

@@ -129,6 +129,13 @@ protected:
                               "QSpiApplication::notifyKeyboardListenerCallback with no queued key"};
     options.BeforeProgram = [this](const TXServer& server, const std::string& dir) {
       Reader = std::make_unique<TScreenReader>(server, *Bus, dir + "/orca");
+      // What the program's bridge goes by as it starts: Orca has turned it
+      // on, and the test's own launcher keeps it. Waited for, in case
+      // Orca's call is still on its way; a lost switch stays off.
+      if (!PollUntil([&] { return Bus->AccessibilityEnabled() == true; }, 5s)) {
+        throw std::runtime_error("Orca is on, but the accessibility bus says accessibility is "
+                                 "not: the bus launcher did not keep IsEnabled");
+      }
     };
     return options;
   }
