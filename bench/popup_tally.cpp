@@ -7,9 +7,12 @@
 
 namespace {
 
+// A count's place in the tally (a pointer to its member).
+using TCountMember = decltype(&TPopupTally::Choices);
+
 struct TCountField {
   const char* Name;
-  int TPopupTally::*Member;
+  TCountMember Member;
   bool Fault;
 };
 

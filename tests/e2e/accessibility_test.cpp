@@ -252,8 +252,8 @@ TEST_P(AccessibleField, TableArrivesOnceLaidOutWithEveryCellAsClicked) {
   TPicture layout;
   ASSERT_TRUE(LayOut(*Session, layout));
   std::string why;
-  const auto after = ReadUntil(
-      *Bus, true, [](const TAccessibleField& f) { return f.Showing; }, why);
+  const auto showing = [](const TAccessibleField& f) { return f.Showing; };
+  const auto after = ReadUntil(*Bus, true, showing, why);
   ASSERT_TRUE(after) << "the reader found no table: " << why;
   EXPECT_EQ(after->Path, "frame>filler>table");
   EXPECT_EQ(after->Role, "table");
@@ -344,8 +344,8 @@ TEST_P(AccessibleField, GenerationsAreSaidAtTheCursorAndTheCellsMatchTheScreen) 
   EXPECT_EQ(said, expected) << "see " << eventsPath;
   EXPECT_EQ(names, 0) << "name changes sent; see " << eventsPath;
 
-  const auto read = ReadUntil(
-      *Bus, true, [](const auto&) { return true; }, why);
+  const auto any = [](const TAccessibleField&) { return true; };
+  const auto read = ReadUntil(*Bus, true, any, why);
   ASSERT_TRUE(read) << why;
   EXPECT_EQ(read->Picture(), *shown)
       << "the cells say\n"

@@ -3,6 +3,8 @@
 // none comes, at the wait's limit); the main window's close ends the message
 // loop with the window still up, any other window closes as usual, and once
 // the watch is gone every close destroys its platform window again.
+#include <optional>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -136,7 +138,9 @@ void WaylandClosesTest::closesDestroyAgainOnceTheWatchIsGone() {
   QWidget main;
   QMenu menu;
   menu.addAction(QStringLiteral("item"));
-  { const TWaylandCloses closes(main); }
+  // The watch comes and goes before the menu shows.
+  std::optional<TWaylandCloses> closes(std::in_place, main);
+  closes.reset();
   ShowPopup(menu);
   menu.close();
   QVERIFY(menu.isHidden());

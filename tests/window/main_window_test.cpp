@@ -386,8 +386,8 @@ private slots:
     QTest::newRow("left click") << at("at", p) << "B.";
     QTest::newRow("right click") << at("right", p) << "..";
     QTest::newRow("double click edits once") << at("double", p) << "B.";
-    QTest::newRow("press inside, release outside") << at("drag", p) + " 700 600"
-                                                   << "..";
+    const QString outside = at("drag", p) + " 700 600";
+    QTest::newRow("press inside, release outside") << outside << "..";
     QTest::newRow("press inside, release on the next cell")
         << at("drag", p) + QString(" %1 %2").arg(p.x() + 20).arg(p.y()) << ".B";
   }
