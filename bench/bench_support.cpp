@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
@@ -11,6 +12,19 @@ namespace {
 
 // Between the label's `against` and the reason a goal is out of reach.
 constexpr std::string_view OutOfReachMark = "; out of reach: ";
+
+// Whether a run ended in SkipWithError. Google Benchmark 1.8 replaced the
+// run's error_occurred (1.7, Debian 12) by skipped, which also tells a
+// skip with a mere message (1.9, Debian 13).
+template <typename TRun>
+bool EndedInError(const TRun& run) {
+  if constexpr (requires { run.skipped; }) {
+    using TSkipped = std::remove_cvref_t<decltype(run.skipped)>;
+    return run.skipped == TSkipped::SkippedWithError;
+  } else {
+    return run.error_occurred;
+  }
+}
 
 } // namespace
 
@@ -53,12 +67,12 @@ public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      failed = failed || run.error_occurred;
+      failed = failed || EndedInError(run);
       const bool figure =
           run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median" : run.repetitions <= 1;
       const auto ratio = run.counters.find("ratio");
       const auto goal = run.counters.find("goal");
-      if (!figure || run.error_occurred || ratio == run.counters.end() ||
+      if (!figure || EndedInError(run) || ratio == run.counters.end() ||
           goal == run.counters.end()) {
         continue;
       }
