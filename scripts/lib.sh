@@ -9,6 +9,12 @@
 # shared-memory extensions, and libxdo for keys and window look-ups.
 BUILD_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev libx11-dev libxext-dev libxtst-dev
   libxdo-dev fonts-liberation2 librsvg2-bin libqt6svg6)
+# Debian 13 moved Qt's SVG plugins out of libqt6svg6 into qt6-svg-plugins,
+# and gold, which links the test programs, out of binutils into
+# binutils-gold.
+if (. /etc/os-release && [ "${ID:-}" = debian ] && [ "${VERSION_ID:-0}" -ge 13 ]) 2>/dev/null; then
+  BUILD_PACKAGES+=(qt6-svg-plugins binutils-gold)
+fi
 
 # The sanitizer tree (build-asan/), shared by scripts/test and scripts/bench:
 # line tables only (-g1), all that a sanitizer report needs; its end-to-end

@@ -15,9 +15,10 @@ namespace {
 // copy: the end-to-end tests know the program only from outside.
 constexpr const char* AppId = "io.github.bacteria_viruses.BacteriaViruses";
 
-// The ids in the log's set_app_id requests, in order.
+// The ids in the log's set_app_id requests, in order. libwayland 1.21
+// names the object "xdg_toplevel@21", 1.23 "xdg_toplevel#21".
 std::vector<std::string> AppIdsSet(const std::string& log) {
-  static const std::regex request(R"re(xdg_toplevel@[0-9]+\.set_app_id\("([^"]*)"\))re");
+  static const std::regex request(R"re(xdg_toplevel[@#][0-9]+\.set_app_id\("([^"]*)"\))re");
   std::vector<std::string> ids;
   for (auto m = std::sregex_iterator(log.begin(), log.end(), request); m != std::sregex_iterator();
        ++m) {

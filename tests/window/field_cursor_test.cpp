@@ -261,7 +261,15 @@ void FieldCursorTest::nothingIsToldWithNobodyListening() {
   form_->Client()->clearFocus();
   form_->Client()->setFocus();
   QTest::qWait(10);
-  QCOMPARE(TakeEvents().size(), std::size_t{0});
+  // Qt 6.8 hands events to the update handler even with nobody listening
+  // (6.4 drops them first, so there this sees nothing either way), its own
+  // focus events of the client area among them: what the program tells is
+  // about the field and its spoken line.
+  const std::vector<TSeenEvent> told = TakeEvents();
+  QCOMPARE(std::count_if(
+               told.begin(), told.end(),
+               [&](const TSeenEvent& seen) { return seen.Target->object() != form_->Client(); }),
+           std::ptrdiff_t{0});
   // Listening again, the cells say what the field shows, and the cursor is
   // where the keys and clicks brought it.
   SetAccessibilityActive(true);
