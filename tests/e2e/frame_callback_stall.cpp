@@ -7,7 +7,9 @@
 // the callback (wl_proxy_destroy), without the window's frame mutex, then,
 // with that mutex held, posts the rest of the work to the window's own
 // thread through QMetaObject::invokeMethodImpl (Qt's other Wayland thread
-// only signals). This library defines both functions, so the program's
+// only signals); Qt 6.7 and later post through the overload that also
+// takes the call's arguments. This library defines all three, so the
+// program's
 // calls come here: on that thread it sleeps E2E_STALL_MS milliseconds first,
 // in the post, or in the destroy when E2E_STALL_AT is "destroy", and
 // appends "<pid>\n" to the file E2E_STALL_LOG, so that a test can tell that
@@ -27,25 +29,37 @@
 class QObject;
 namespace QtPrivate {
 class QSlotObjectBase;
-}
+struct QMetaTypeInterface;
+} // namespace QtPrivate
 namespace Qt {
 enum ConnectionType : int {};
 }
 struct wl_proxy;
 
-// Declared as Qt declares it, for its mangled name.
+// Declared as Qt declares them, for their mangled names.
 struct QMetaObject {
   static bool invokeMethodImpl(QObject* context, QtPrivate::QSlotObjectBase* slot,
                                Qt::ConnectionType type, void* ret);
+  static bool invokeMethodImpl(QObject* context, QtPrivate::QSlotObjectBase* slot,
+                               Qt::ConnectionType type, long long parameterCount,
+                               const void* const* parameters, const char* const* names,
+                               const QtPrivate::QMetaTypeInterface* const* metaTypes);
 };
 
 namespace {
 
 using TInvokeMethodImpl = bool (*)(QObject*, QtPrivate::QSlotObjectBase*, Qt::ConnectionType,
                                    void*);
+using TInvokeMethodWithArguments = bool (*)(QObject*, QtPrivate::QSlotObjectBase*,
+                                            Qt::ConnectionType, long long, const void* const*,
+                                            const char* const*,
+                                            const QtPrivate::QMetaTypeInterface* const*);
 
 constexpr char MangledName[] = "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate"
                                "15QSlotObjectBaseEN2Qt14ConnectionTypeEPv";
+constexpr char MangledNameWithArguments[] =
+    "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14Connection"
+    "TypeExPKPKvPKPKcPKPKNS2_18QMetaTypeInterfaceE";
 
 bool OnFrameThread() {
   // A thread's name holds at most 15 characters.
@@ -85,6 +99,19 @@ bool QMetaObject::invokeMethodImpl(QObject* context, QtPrivate::QSlotObjectBase*
     Stall();
   }
   return qt(context, slot, type, ret);
+}
+
+bool QMetaObject::invokeMethodImpl(QObject* context, QtPrivate::QSlotObjectBase* slot,
+                                   Qt::ConnectionType type, long long parameterCount,
+                                   const void* const* parameters, const char* const* names,
+                                   const QtPrivate::QMetaTypeInterface* const* metaTypes) {
+  // Only a Qt that has this overload calls it.
+  static const auto qt = reinterpret_cast<TInvokeMethodWithArguments>(
+      dlvsym(RTLD_NEXT, MangledNameWithArguments, "Qt_6"));
+  if (OnFrameThread() && !StallAtDestroy()) {
+    Stall();
+  }
+  return qt(context, slot, type, parameterCount, parameters, names, metaTypes);
 }
 
 extern "C" void wl_proxy_destroy(wl_proxy* proxy) {
