@@ -331,16 +331,16 @@ private slots:
     for (QScreen* screen : {screens[1], screens[0], screens[1]}) {
       // Moved as a user drags it, onto the other screen.
       form->Window()->move(screen->geometry().topLeft() + QPoint(50, 50));
-      QTest::qWaitFor(
+      const bool followed = QTest::qWaitFor(
           [&] { return form->Client()->devicePixelRatio() == screen->devicePixelRatio(); });
-      if (form->Client()->devicePixelRatio() == 1 && screen->devicePixelRatio() != 1) {
+      if (!followed && form->Client()->devicePixelRatio() == 1) {
         // On Qt 6.8's offscreen platform the window stays at ratio 1 after
         // the move, and after setScreen() too (6.4's gives it the new
         // screen's): the move cannot be tried there.
         QSKIP("this Qt keeps the window at ratio 1 on a screen of another ratio: nothing to "
               "follow");
       }
-      QCOMPARE(form->Client()->devicePixelRatio(), screen->devicePixelRatio());
+      QVERIFY(followed);
       QCoreApplication::processEvents();
       const double ratio = screen->devicePixelRatio();
       QCOMPARE(form->Canvas().Image().devicePixelRatio(), ratio);
