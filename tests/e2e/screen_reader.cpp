@@ -50,8 +50,10 @@ sys.argv = [launcher] + sys.argv[1:]
 sys.exit(script["main"]())
 )";
 
-// The text of an utterance line ("... - SPEECH OUTPUT: 'text'{...}" or
-// "'text' {...}"), or nothing for any other line.
+// The text of an utterance line, or nothing for any other line. Orca 43
+// writes "... - SPEECH OUTPUT: 'text'{'established': False}" (or "' {",
+// or "'[{" for a list of them); Orca 48 "'text' {'established': False,
+// 'family': {...}}", its voice nested in the braces.
 std::optional<std::string> Utterance(const std::string& line) {
   static const std::string marker = "SPEECH OUTPUT: '";
   const auto start = line.find(marker);
@@ -59,11 +61,17 @@ std::optional<std::string> Utterance(const std::string& line) {
     return std::nullopt;
   }
   const auto first = start + marker.size();
-  const auto end = line.rfind('\'', line.rfind('{'));
-  if (end == std::string::npos || end < first) {
+  auto end = line.find("{'established'", first);
+  if (end == std::string::npos) {
     return std::nullopt;
   }
-  return line.substr(first, end - first);
+  while (end > first && (line[end - 1] == '[' || line[end - 1] == ' ')) {
+    --end;
+  }
+  if (end == first || line[end - 1] != '\'') {
+    return std::nullopt;
+  }
+  return line.substr(first, end - 1 - first);
 }
 
 // `environment` with `extra`'s entries, each replacing one of its name.
