@@ -13,8 +13,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "program_leak_options.h"
 #include "test_home.h"
-#include "wayland_leak_options.h"
 #include "wayland_reading.h"
 #include "x_close.h"
 
@@ -129,8 +129,10 @@ TProgramSession::TProgramSession(std::string artifactDir, TSessionOptions option
       extra.push_back(entry);
     }
   }
+  if (const std::optional<std::string> leaks = ProgramLeakOptions(display_ == TDisplay::Wayland)) {
+    extra.push_back(*leaks);
+  }
   if (display_ == TDisplay::Wayland) {
-    extra.push_back(WaylandLeakOptions());
     weston_ = std::make_unique<TWeston>(*server_, artifactDir_);
     program.Environment = weston_->ClientEnvironment(extra);
   } else {
