@@ -85,6 +85,15 @@ const std::string Bacterium = "notification Бактерия.";
 // alone walks some 800 objects.
 constexpr auto SpeechTimeout = 30s;
 
+// An utterance without what ends it: Orca 43 ends some with a full stop or
+// a space that Orca 48 leaves out.
+std::string Bare(std::string said) {
+  while (!said.empty() && (said.back() == ' ' || said.back() == '.')) {
+    said.pop_back();
+  }
+  return said;
+}
+
 bool Contains(const std::string& said, const std::string& part) {
   return said.find(part) != std::string::npos;
 }
@@ -196,7 +205,7 @@ protected:
 
 TEST_P(ScreenReader, FieldIsWalkedFollowedAndEdited) {
   const auto is = [](const std::string& text) {
-    return [text](const std::string& said) { return said == text; };
+    return [text](const std::string& said) { return Bare(said) == Bare(text); };
   };
   const auto has = [](const std::string& part) {
     return [part](const std::string& said) { return Contains(said, part); };
