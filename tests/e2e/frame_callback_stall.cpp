@@ -7,13 +7,12 @@
 // the callback (wl_proxy_destroy), without the window's frame mutex, then,
 // with that mutex held, posts the rest of the work to the window's own
 // thread through QMetaObject::invokeMethodImpl (Qt's other Wayland thread
-// only signals); Qt 6.7 and later post through the overload that also
-// takes the call's arguments. This library defines all three, so the
-// program's
-// calls come here: on that thread it sleeps E2E_STALL_MS milliseconds first,
-// in the post, or in the destroy when E2E_STALL_AT is "destroy", and
-// appends "<pid>\n" to the file E2E_STALL_LOG, so that a test can tell that
-// the stall took place at all. A destroy of the held-up callback from
+// only signals); Qt 6.8 posts through the overload that also takes the
+// call's arguments. This library defines all three, so the program's calls
+// come here: on that thread it sleeps E2E_STALL_MS milliseconds first, in
+// the post, or in the destroy when E2E_STALL_AT is "destroy", and appends
+// "<pid>\n" to the file E2E_STALL_LOG, so that a test can tell that the
+// stall took place at all. A destroy of the held-up callback from
 // another thread meanwhile is said on standard error. Every call then goes
 // on to the library's own function.
 #include <atomic>

@@ -1,15 +1,15 @@
 // The program with Orca, as a blind user meets it: Orca runs first and the
-// program starts without any variable of Qt's, its accessibility switched on
-// by what Orca sets on the test's own accessibility bus. The same whatever
-// the user who runs the tests has in their own settings: the test runs in
-// the home it was given, and in a home whose dconf says accessibility is
-// off, and on. Keys pressed before the
-// field is laid out, flat review among them; then the first Alt opens the
-// menu bar and the arrows walk it; the field, laid out by keyboard, is
-// walked with the arrows and read by "where am I" and flat review; Orca's
-// own click on the reviewed cell edits it; a running game is heard at the
-// keyboard cursor, and the generation number when the game is paused and
-// when Space asks for it.
+// program starts without any variable of Qt's, its accessibility switched
+// on by what Orca sets on the test's own accessibility bus. The same
+// whatever the user who runs the tests has in their own settings: the test
+// runs in the home it was given, and in a home whose dconf says
+// accessibility is off, and on. Keys pressed before the field is laid out,
+// flat review among them; then the first Alt opens the menu bar and the
+// arrows walk it; the field, laid out by keyboard, is walked with the
+// arrows and read by "where am I" and flat review; Orca's own click on the
+// reviewed cell edits it; a running game is heard at the keyboard cursor,
+// and the generation number when the game is paused and when Space asks
+// for it.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
