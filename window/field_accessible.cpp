@@ -1,6 +1,8 @@
 // The field's table and cells over the world, in the field's geometry.
 #include "field_accessible.h"
 
+#include <utility>
+
 #include <QWidget>
 #include <QWindow>
 
@@ -41,8 +43,8 @@ std::optional<TCell> CellAtPoint(QPoint client) {
 } // namespace
 
 TFieldAccessible::TFieldAccessible(const TWorld& world, const QWidget& client,
-                                   const TFieldFocus& focus)
-    : world_(world), client_(client), focus_(focus) {}
+                                   const TFieldFocus& focus, std::function<void(TCell)> press)
+    : world_(world), client_(client), focus_(focus), press_(std::move(press)) {}
 
 TFieldAccessible::~TFieldAccessible() {
   for (TFieldCellAccessible* cell : cells_) {
@@ -141,8 +143,20 @@ QAccessible::State TFieldCellAccessible::state() const {
 }
 
 void* TFieldCellAccessible::interface_cast(QAccessible::InterfaceType type) {
-  return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this)
-                                                 : nullptr;
+  switch (type) {
+  case QAccessible::TableCellInterface:
+    return static_cast<QAccessibleTableCellInterface*>(this);
+  case QAccessible::ActionInterface:
+    return static_cast<QAccessibleActionInterface*>(this);
+  default:
+    return nullptr;
+  }
+}
+
+void TFieldCellAccessible::doAction(const QString& name) {
+  if (name == pressAction()) {
+    table_.Press(cell_);
+  }
 }
 
 QAccessibleInterface* TFieldCellAccessible::table() const {

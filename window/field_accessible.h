@@ -3,11 +3,14 @@
 // ("Пусто", "Бактерия", "Вирус") and lying where the cell is drawn. The
 // table and its cells take the keyboard focus as a table's do: while the
 // client area has it, the table is focused and so is the cell under the
-// keyboard cursor. Neither has a QObject; both live in Qt's accessibility
+// keyboard cursor. A cell's one action, "Press", clicks it: a screen reader
+// that clicks the object it reviews (Orca 48) asks for that action, and
+// edits the cell as the mouse does. Neither has a QObject; both live in Qt's accessibility
 // cache, registered there by the table, and go when the table is deleted.
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -31,8 +34,10 @@ class TFieldAccessible final : public QAccessibleInterface, public QAccessibleTa
 public:
   // Reads kinds from `world` and the focus from `focus` at every question;
   // `client` is the widget the field is drawn on, whose accessible
-  // interface is the table's parent. All three outlive the table.
-  TFieldAccessible(const TWorld& world, const QWidget& client, const TFieldFocus& focus);
+  // interface is the table's parent. All three outlive the table. A cell's
+  // press action calls `press` with the cell.
+  TFieldAccessible(const TWorld& world, const QWidget& client, const TFieldFocus& focus,
+                   std::function<void(TCell)> press);
   TFieldAccessible(const TFieldAccessible&) = delete;
   TFieldAccessible& operator=(const TFieldAccessible&) = delete;
   // Deletes the cells it made.
@@ -45,6 +50,7 @@ public:
   QRect CellRect(TCell cell) const;
   const TWorld& World() const { return world_; }
   const TFieldFocus& Focus() const { return focus_; }
+  void Press(TCell cell) const { press_(cell); }
 
   // QAccessibleInterface. The children are the cells, row by row.
   bool isValid() const override { return true; }
@@ -93,11 +99,13 @@ private:
   const TWorld& world_;
   const QWidget& client_;
   const TFieldFocus& focus_;
+  const std::function<void(TCell)> press_;
   mutable std::array<TFieldCellAccessible*, CellCount> cells_{};
 };
 
 class TFieldCellAccessible final : public QAccessibleInterface,
-                                   public QAccessibleTableCellInterface {
+                                   public QAccessibleTableCellInterface,
+                                   public QAccessibleActionInterface {
 public:
   TFieldCellAccessible(const TFieldAccessible& table, TCell cell);
 
@@ -126,6 +134,11 @@ public:
   int columnExtent() const override { return 1; }
   int rowExtent() const override { return 1; }
   QAccessibleInterface* table() const override;
+
+  // QAccessibleActionInterface: "Press" clicks the cell.
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& name) override;
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
   const TFieldAccessible& table_;

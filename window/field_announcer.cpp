@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QKeyEvent>
 
+#include "field_geometry.h"
 #include "platform/form.h"
 
 TFieldAnnouncer::TFieldAnnouncer(TForm& form, const TWorld& world) : form_(form), world_(world) {
@@ -25,7 +26,14 @@ TFieldAccessible* TFieldAnnouncer::Table() {
     return nullptr;
   }
   if (!table_) {
-    table_ = new TFieldAccessible(world_, *form_.Client(), focus_);
+    // Pressing a cell clicks the middle of its square, as the mouse does.
+    const auto press = [this](TCell cell) {
+      if (form_.OnClick) {
+        form_.OnClick(FieldLeft + CellSize * cell.Col + CellSize / 2,
+                      FieldTop + CellSize * cell.Row + CellSize / 2);
+      }
+    };
+    table_ = new TFieldAccessible(world_, *form_.Client(), focus_, press);
     QAccessible::registerAccessibleInterface(table_);
   }
   return table_;

@@ -1,7 +1,7 @@
 // The field as assistive technology reads it: a table under the client area
 // that arrives when the field is laid out, whose cells say what the field
 // shows and lie where it shows them; and the generation number labelled by
-// "Поколение:" while it has text.
+// "Поколение:" while it has text. A cell's one action clicks it.
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -28,6 +28,7 @@ private slots:
   void cellsSayWhatTheFieldShows();
   void cellsLieWhereTheyAreDrawn();
   void cellsAreReadOnlyAndFocusable();
+  void pressedCellIsEditedAsAClickEditsIt();
   void numberIsLabelledByItsCaption();
   void emptyNumberHasNoNameAndNoLabel();
 };
@@ -137,10 +138,32 @@ void FieldAccessibleTest::cellsAreReadOnlyAndFocusable() {
     const QAccessible::State state = object->state();
     QVERIFY(state.focusable && !state.selectable && !state.selected);
     QVERIFY(state.readOnly);
-    QVERIFY(!object->actionInterface());
   }
+  QVERIFY(!Watched->actionInterface());
   QCOMPARE(Watched->tableInterface()->selectedCellCount(), 0);
   QVERIFY(!Watched->tableInterface()->selectRow(0));
+}
+
+void FieldAccessibleTest::pressedCellIsEditedAsAClickEditsIt() {
+  SetPoints();
+  QVERIFY(Run(*form_, "viruses"));
+  QAccessibleActionInterface* press = CellAt(3, 2)->actionInterface();
+  QVERIFY(press);
+  QCOMPARE(press->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+  press->doAction(QStringLiteral("no such action"));
+  QCOMPARE(form_->World.KindGrid(3, 2), ckEmpty);
+  // Pressed twice beside a cell clicked twice in its middle.
+  for (int time = 1; time <= 2; ++time) {
+    press->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(form_->FieldAnnouncer.Focus().Cursor, (TCell{3, 2}));
+    form_->FormClick(15 + 20 * 5 + 10, 15 + 20 * 2 + 10);
+    QCOMPARE(form_->World.KindGrid(3, 2), form_->World.KindGrid(5, 2));
+    const TPicture shown = FieldPictureOnImage(form_->Canvas().Image());
+    QCOMPARE(shown[2][3], shown[2][5]);
+    if (time == 1) {
+      QCOMPARE(shown[2][3], 'V');
+    }
+  }
 }
 
 void FieldAccessibleTest::numberIsLabelledByItsCaption() {
