@@ -1,4 +1,5 @@
-// Saying a line: the notification renamed, then reported shown.
+// Saying a line: announced from the notification on Qt 6.8 and later;
+// before, the notification renamed, then reported shown.
 #include "platform/announcement.h"
 
 #include <QAccessible>
@@ -12,12 +13,18 @@ void TAnnouncement::Say(const QString& line) {
     return;
   }
   line_ = line;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  // Qt 6.8 announces a line itself, and Orca 48 speaks it as it stands.
+  QAccessibleAnnouncementEvent announced(this, line);
+  QAccessible::updateAccessibility(&announced);
+#else
   // A reader that keeps names (libatspi does by default; Orca does not)
   // learns the new one before the showing asks for it.
   QAccessibleEvent renamed(this, QAccessible::NameChanged);
   QAccessible::updateAccessibility(&renamed);
   QAccessibleEvent shown(this, QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&shown);
+#endif
 }
 
 QWindow* TAnnouncement::window() const {

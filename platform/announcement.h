@@ -1,10 +1,11 @@
 // A line spoken to the screen reader user without moving their focus: an
 // objectless notification among the client area's accessible children,
-// never drawn, whose name is the line last said. Orca presents a
-// notification each time it is shown, so saying a line renames it and
-// reports it shown again. Of what Qt 6.4 can send without moving the
-// focus, nothing else reaches the user of Orca 43: it drops the name
-// changes of cells and labels, and Qt sends no announcement events.
+// never drawn, whose name is the line last said. Qt 6.8 sends an
+// announcement event from it, which Orca 48 speaks as it stands. Qt 6.4
+// sends no announcement events, and of what it can send without moving
+// the focus only this reaches the user of Orca 43, which drops the name
+// changes of cells and labels: Orca presents a notification each time it
+// is shown, so saying a line renames it and reports it shown again.
 #pragma once
 
 #include <QAccessibleInterface>

@@ -21,8 +21,8 @@ by tabs (no name the program gives holds a tab):
     name    row  column  name    for every name change of a table cell, as
             the event tells it
     focus   row  column  name    for every table cell that takes the focus
-    said    text                 for every notification shown: a line the
-            program says
+    said    text                 for every line the program says: a
+            notification shown (Qt 6.4) or an announcement (Qt 6.8)
   in the order the events came.
 
 Extents are desktop (screen) coordinates.
@@ -141,10 +141,14 @@ def listen():
         if event.detail1 == 1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
             emit("said", event.source.name)
 
+    def on_announcement(event):
+        emit("said", event.any_data)
+
     pyatspi.Registry.registerEventListener(on_name_change,
                                            "object:property-change:accessible-name")
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
     pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+    pyatspi.Registry.registerEventListener(on_announcement, "object:announcement")
     # The registry tells the program of the new listener before it answers
     # the listener's next call to the registry, and the bus hands the
     # program that signal before any later call of ours: once a call to the

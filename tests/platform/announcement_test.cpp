@@ -1,7 +1,8 @@
 // The client area's spoken line: said once the handler is done, the last
-// of those asked for meanwhile, as a notification renamed and then shown;
-// the client area's last accessible child, never on the screen; and
-// nothing at all with no assistive technology listening.
+// of those asked for meanwhile, announced from a notification (Qt 6.8) or
+// as the notification renamed and then shown (Qt 6.4); the client area's
+// last accessible child, never on the screen; and nothing at all with no
+// assistive technology listening.
 #include <vector>
 
 #include <QAccessible>
@@ -23,14 +24,37 @@ struct TSeen {
   QAccessible::Event Type;
   QAccessibleInterface* Target;
   QString Name;
+  // What an announcement says.
+  QString Message;
 };
 std::vector<TSeen> Seen;
 
 void Record(QAccessibleEvent* event) {
   QAccessibleInterface* target = event->accessibleInterface();
   if (target && target->role() == QAccessible::Notification) {
-    Seen.push_back({event->type(), target, target->text(QAccessible::Name)});
+    QString message;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement) {
+      message = static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+    }
+#endif
+    Seen.push_back({event->type(), target, target->text(QAccessible::Name), message});
   }
+}
+
+// The events that say `line`: Qt 6.8 announces it from the notification;
+// before, the notification is renamed and then shown.
+void VerifySaid(const QString& line) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  QCOMPARE(Seen.size(), std::size_t{1});
+  QCOMPARE(Seen[0].Type, QAccessible::Announcement);
+  QCOMPARE(Seen[0].Message, line);
+#else
+  QCOMPARE(Seen.size(), std::size_t{2});
+  QCOMPARE(Seen[0].Type, QAccessible::NameChanged);
+  QCOMPARE(Seen[1].Type, QAccessible::ObjectShow);
+#endif
+  QCOMPARE(Seen.back().Name, line);
 }
 
 } // namespace
@@ -59,11 +83,11 @@ private slots:
     form.Announce("second");
     QVERIFY(Seen.empty());
     QCoreApplication::processEvents();
-    QCOMPARE(Seen.size(), std::size_t{2});
-    QCOMPARE(Seen[0].Type, QAccessible::NameChanged);
-    QCOMPARE(Seen[1].Type, QAccessible::ObjectShow);
-    QCOMPARE(Seen[1].Name, QStringLiteral("second"));
-    QAccessibleInterface* line = Seen[1].Target;
+    VerifySaid(QStringLiteral("second"));
+    if (QTest::currentTestFailed()) {
+      return;
+    }
+    QAccessibleInterface* line = Seen.back().Target;
     QAccessibleInterface* client = QAccessible::queryAccessibleInterface(form.Client());
     QCOMPARE(line->parent(), client);
     QCOMPARE(client->childCount(), 2);
@@ -75,9 +99,8 @@ private slots:
     Seen.clear();
     form.Announce("third");
     QCoreApplication::processEvents();
-    QCOMPARE(Seen.size(), std::size_t{2});
-    QCOMPARE(Seen[1].Target, line);
-    QCOMPARE(Seen[1].Name, QStringLiteral("third"));
+    VerifySaid(QStringLiteral("third"));
+    QCOMPARE(Seen.back().Target, line);
   }
 
   void nothingWithNobodyListening() {

@@ -58,8 +58,16 @@ void RecordEvent(QAccessibleEvent* event) {
     Seen.Overflowed = true;
     return;
   }
-  Seen.Events[Seen.Count++] = {event->type(), target,
-                               line ? target->text(QAccessible::Name) : QString()};
+  QString said;
+  if (line) {
+    said = target->text(QAccessible::Name);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement) {
+      said = static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+    }
+#endif
+  }
+  Seen.Events[Seen.Count++] = {event->type(), target, said};
 }
 
 } // namespace
@@ -146,7 +154,7 @@ std::vector<TSeenEvent> TFieldAccessibilityFixture::TakeEvents() {
 QStringList Lines(const std::vector<TSeenEvent>& events) {
   QStringList lines;
   for (const TSeenEvent& event : events) {
-    if (event.Type == QAccessible::ObjectShow && !event.Line.isNull()) {
+    if (event.Type == LineSaid && !event.Line.isNull()) {
       lines << event.Line;
     }
   }

@@ -22,6 +22,14 @@ void SetAccessibilityActive(bool active);
 // of the program's texts, kept here on purpose.
 QString NameOfLetter(char letter);
 
+// The event that says the spoken line: Qt 6.8 announces it; before, the
+// renamed notification is shown.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+inline constexpr QAccessible::Event LineSaid = QAccessible::Announcement;
+#else
+inline constexpr QAccessible::Event LineSaid = QAccessible::ObjectShow;
+#endif
+
 // An event as the recorder saw it, with the line the spoken line said.
 struct TSeenEvent {
   QAccessible::Event Type;

@@ -220,7 +220,7 @@ void FieldCursorTest::pauseSaysTheNumber() {
     return event.Type == QAccessible::Focus && event.Target->role() == QAccessible::Cell;
   });
   const auto line = std::find_if(events.begin(), events.end(), [](const TSeenEvent& event) {
-    return event.Type == QAccessible::ObjectShow && !event.Line.isNull();
+    return event.Type == LineSaid && !event.Line.isNull();
   });
   QVERIFY(focus != events.end() && line != events.end());
   QVERIFY(focus < line);
