@@ -1,8 +1,11 @@
 // Starting speech-dispatcher and Orca, and reading what Orca says.
 #include "screen_reader.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <stdexcept>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -74,6 +77,37 @@ std::optional<std::string> Utterance(const std::string& line) {
   return line.substr(first, end - 1 - first);
 }
 
+// The major version in what `orca --version` prints: "43.1" (Orca 43), or
+// "Orca version 48.1, AT-SPI2 version: 2.56.2" (Orca 48). Throws when
+// there is none.
+int OrcaMajorVersion(const TEnvironment& environment) {
+  const TCommandResult printed = RunCommand({"orca", "--version"}, environment, 60s);
+  std::smatch match;
+  if (!printed.Succeeded() || !std::regex_search(printed.Out, match, std::regex("(\\d+)\\.\\d+"))) {
+    throw std::runtime_error("orca --version printed no version: " + printed.Out + printed.Err);
+  }
+  return std::stoi(match[1]);
+}
+
+// Where Orca's debug log starts presenting an event, the line in lower
+// case: "vvvvv PROCESS OBJECT EVENT object:state-changed:showing vvvvv"
+// (Orca 43), "vvvvv START PRIORITY-4 OBJECT EVENT OBJECT:ANNOUNCEMENT
+// (queue size: 0) vvvvv" (Orca 48), a key's "vvvvv PROCESS
+// ATSPI_KEY_PRESSED_EVENT: ..." (both); where it is done with one ("^^^^^
+// ..."), an empty string. Nothing for any other line.
+std::optional<std::string> PresentedEvent(const std::string& line) {
+  if (line.rfind("^^^^^ ", 0) == 0) {
+    return std::string();
+  }
+  if (line.rfind("vvvvv ", 0) != 0) {
+    return std::nullopt;
+  }
+  std::string lower = line;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
 // `environment` with `extra`'s entries, each replacing one of its name.
 TEnvironment Replaced(TEnvironment environment, const TEnvironment& extra) {
   for (const std::string& entry : extra) {
@@ -120,6 +154,8 @@ TScreenReader::TScreenReader(const TXServer& server, const TAccessibilityBus& bu
       {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/config", "XDG_DATA_HOME=" + home + "/data",
        "XDG_CACHE_HOME=" + home + "/cache", "SPEECHD_ADDRESS=unix_socket:" + socket});
 
+  majorVersion_ = OrcaMajorVersion(environment);
+
   TSpawnOptions speech;
   speech.Environment = environment;
   speech.StdoutPath = logDir + "/speech-dispatcher.out";
@@ -142,7 +178,7 @@ TScreenReader::TScreenReader(const TXServer& server, const TAccessibilityBus& bu
   orca_ = std::make_unique<TProcess>(
       std::vector<std::string>{"/usr/bin/python3", "-c", OrcaLauncher, "--debug-file=" + debugLog_},
       orca);
-  if (!WaitFor([](const std::string& said) { return said == "Screen reader on."; }, 0,
+  if (!WaitFor([](const TUtterance& said) { return said.Text == "Screen reader on."; }, 0,
                StartTimeout)) {
     throw std::runtime_error("Orca did not come on; see " + debugLog_);
   }
@@ -155,13 +191,13 @@ TScreenReader::~TScreenReader() {
   std::filesystem::remove_all(runtimeDir_, ignored);
 }
 
-const std::vector<std::string>& TScreenReader::Spoken() {
+const std::vector<TUtterance>& TScreenReader::Spoken() {
   ReadNewLines();
   return spoken_;
 }
 
 std::optional<std::size_t>
-TScreenReader::WaitFor(const std::function<bool(const std::string&)>& heard, std::size_t from,
+TScreenReader::WaitFor(const std::function<bool(const TUtterance&)>& heard, std::size_t from,
                        std::chrono::milliseconds timeout) {
   std::optional<std::size_t> found;
   PollUntil(
@@ -200,7 +236,7 @@ std::string TScreenReader::SpokenSince(std::size_t from) {
   ReadNewLines();
   std::string joined;
   for (std::size_t index = from; index < spoken_.size(); ++index) {
-    joined += (joined.empty() ? "" : " | ") + spoken_[index];
+    joined += (joined.empty() ? "" : " | ") + spoken_[index].Text;
   }
   return joined;
 }
@@ -216,8 +252,12 @@ void TScreenReader::ReadNewLines() {
       break; // a line still being written
     }
     readTo_ = in.tellg();
-    if (const auto said = Utterance(line)) {
-      spoken_.push_back(*said);
+    if (const auto event = PresentedEvent(line)) {
+      presentingAnnounced_ =
+          event->find("object event object:announcement") != std::string::npos ||
+          event->find("object event object:state-changed:showing") != std::string::npos;
+    } else if (const auto said = Utterance(line)) {
+      spoken_.push_back({*said, presentingAnnounced_});
     }
   }
 }

@@ -2,7 +2,8 @@
 // output (sound to ALSA's null device) and Orca on the test's X server and
 // accessibility bus, with Orca's default settings in a home of its own.
 // What Orca says is read from its debug log, one utterance per "SPEECH
-// OUTPUT" line, in the order spoken.
+// OUTPUT" line, in the order spoken, each with the kind of event Orca was
+// presenting.
 #pragma once
 
 #include <chrono>
@@ -18,6 +19,15 @@
 class TAccessibilityBus;
 class TXServer;
 
+// One thing Orca said.
+struct TUtterance {
+  std::string Text;
+  // Said while Orca presented a line the program announced: Orca 48 an
+  // announcement, as it stands; Orca 43 a notification shown, as
+  // "notification <its name>".
+  bool Announced = false;
+};
+
 class TScreenReader {
 public:
   // Starts both, logging to `logDir`, and waits until Orca has said that it
@@ -29,10 +39,10 @@ public:
   ~TScreenReader();
 
   // Everything said so far.
-  const std::vector<std::string>& Spoken();
+  const std::vector<TUtterance>& Spoken();
   // Waits until an utterance from the `from`th on satisfies `heard`;
   // its index, or nothing within `timeout`.
-  std::optional<std::size_t> WaitFor(const std::function<bool(const std::string&)>& heard,
+  std::optional<std::size_t> WaitFor(const std::function<bool(const TUtterance&)>& heard,
                                      std::size_t from, std::chrono::milliseconds timeout);
   // Waits until Orca has written nothing to its debug log for `quiet`:
   // it has caught up with the events it was sent. False if it has not
@@ -41,6 +51,9 @@ public:
   // The utterances from the `from`th on, joined by " | ", for messages.
   std::string SpokenSince(std::size_t from);
   const std::string& DebugLog() const { return debugLog_; }
+  // Orca's major version (43 on Debian 12, 48 on Debian 13): where their
+  // wording differs, a test expects each its own.
+  int MajorVersion() const { return majorVersion_; }
 
 private:
   // Reads the lines the debug log gained since the last read.
@@ -48,8 +61,11 @@ private:
 
   std::string runtimeDir_;
   std::string debugLog_;
+  int majorVersion_ = 0;
   std::streamoff readTo_ = 0;
-  std::vector<std::string> spoken_;
+  std::vector<TUtterance> spoken_;
+  // Orca is presenting an announced line (see TUtterance).
+  bool presentingAnnounced_ = false;
   std::unique_ptr<TProcess> speechServer_;
   std::unique_ptr<TProcess> orca_;
 };

@@ -79,7 +79,8 @@ private:
 // What Orca says, as it says it with its default settings in English: an
 // independent copy of the program's names, kept here on purpose.
 const std::string Empty = "Пусто.";
-const std::string Bacterium = "notification Бактерия.";
+const std::string Bacterium = "Бактерия";
+const std::string Generation = "Поколение: ";
 
 // Generous for the sanitizer build on a loaded machine: Orca's flat review
 // alone walks some 800 objects.
@@ -134,8 +135,12 @@ protected:
     // key within 100 ms, and then hands the key on itself (and again when
     // the late answer comes). Orca takes longer for flat review, which
     // walks the whole window, and its click.
+    // Qt 6.8's bridge also names an event kind that Orca 48 listens for and
+    // Qt never sends.
     options.AcceptedStderr = {"QSpiApplication::keyEventError ",
-                              "QSpiApplication::notifyKeyboardListenerCallback with no queued key"};
+                              "QSpiApplication::notifyKeyboardListenerCallback with no queued key",
+                              "qt.accessibility.atspi: Subscription string not handled: "
+                              "\"Window:Destroy:\""};
     options.BeforeProgram = [this](const TXServer& server, const std::string& dir) {
       Reader = std::make_unique<TScreenReader>(server, *Bus, dir + "/orca");
       // What the program's bridge goes by as it starts: Orca has turned it
@@ -151,14 +156,14 @@ protected:
 
   // Presses `keys` and waits until Orca says what `heard` holds for.
   ::testing::AssertionResult KeysSay(const std::vector<std::string>& keys,
-                                     const std::function<bool(const std::string&)>& heard,
+                                     const std::function<bool(const TUtterance&)>& heard,
                                      const std::string& expected) {
     const std::size_t from = Reader->Spoken().size();
     Session->Xdo().Keys(keys);
     return Heard(heard, from, expected, "after the keys " + Join(keys));
   }
 
-  ::testing::AssertionResult Heard(const std::function<bool(const std::string&)>& heard,
+  ::testing::AssertionResult Heard(const std::function<bool(const TUtterance&)>& heard,
                                    std::size_t from, const std::string& expected,
                                    const std::string& when) {
     if (Reader->WaitFor(heard, from, SpeechTimeout)) {
@@ -176,8 +181,9 @@ protected:
     const std::size_t from = Reader->Spoken().size();
     Session->Xdo().Keys(keys);
     const auto count = [&] {
-      const std::vector<std::string>& spoken = Reader->Spoken();
-      return std::count(spoken.begin() + static_cast<std::ptrdiff_t>(from), spoken.end(), text);
+      const std::vector<TUtterance>& spoken = Reader->Spoken();
+      return std::count_if(spoken.begin() + static_cast<std::ptrdiff_t>(from), spoken.end(),
+                           [&](const TUtterance& said) { return said.Text == text; });
     };
     if (PollUntil([&] { return count() >= times; }, SpeechTimeout)) {
       return ::testing::AssertionSuccess();
@@ -186,6 +192,12 @@ protected:
            << "Orca did not say " << text << " " << times << " times after the keys " << Join(keys)
            << "; it said: " << Reader->SpokenSince(from) << " (debug log " << Reader->DebugLog()
            << ")";
+  }
+
+  // How Orca says a line the program announces: Orca 43 as
+  // "notification <line>.", Orca 48 as it stands.
+  std::string Told(const std::string& line) const {
+    return (Reader->MajorVersion() < 48 ? "notification " : "") + line;
   }
 
   static std::string Join(const std::vector<std::string>& keys) {
@@ -205,10 +217,21 @@ protected:
 
 TEST_P(ScreenReader, FieldIsWalkedFollowedAndEdited) {
   const auto is = [](const std::string& text) {
-    return [text](const std::string& said) { return Bare(said) == Bare(text); };
+    return [text](const TUtterance& said) { return Bare(said.Text) == Bare(text); };
   };
   const auto has = [](const std::string& part) {
-    return [part](const std::string& said) { return Contains(said, part); };
+    return [part](const TUtterance& said) { return Contains(said.Text, part); };
+  };
+  // A line the program announced, whole or by its start.
+  const auto told = [this](const std::string& line) {
+    return [text = Told(line)](const TUtterance& said) {
+      return said.Announced && Bare(said.Text) == Bare(text);
+    };
+  };
+  const auto toldStart = [this](const std::string& start) {
+    return [text = Told(start)](const TUtterance& said) {
+      return said.Announced && said.Text.rfind(text, 0) == 0;
+    };
   };
   ASSERT_TRUE(Heard(is("Form1 frame."), 0, "the window", "at the start"));
 
@@ -232,8 +255,14 @@ TEST_P(ScreenReader, FieldIsWalkedFollowedAndEdited) {
   ASSERT_TRUE(KeysSay({"Right"}, has("Продолжить жизнь"), "\"Продолжить жизнь\""));
   ASSERT_TRUE(KeysSay({"Right"}, has("Задать точки"), "\"Задать точки\""));
   ASSERT_TRUE(KeysSay({"Down"}, is("Бактерии."), "the submenu's first line"));
-  ASSERT_TRUE(KeysSay({"Return"}, is("table with 25 rows 32 columns"), "the field's table"));
-  ASSERT_TRUE(Heard(is(Empty), 0, "its first cell", "with the table"));
+  // Orca 43 names the table and says the cell; Orca 48 reads the cell's
+  // row, as it does whenever the focus comes into a table from elsewhere.
+  if (Reader->MajorVersion() < 48) {
+    ASSERT_TRUE(KeysSay({"Return"}, is("table with 25 rows 32 columns"), "the field's table"));
+    ASSERT_TRUE(Heard(is(Empty), 0, "its first cell", "with the table"));
+  } else {
+    ASSERT_TRUE(KeysSayRow({"Return"}, Empty, 32));
+  }
 
   // The arrows walk the cells; "where am I" gives the row and the column.
   ASSERT_TRUE(KeysSay({"Right"}, is(Empty), "the next cell"));
@@ -249,9 +278,9 @@ TEST_P(ScreenReader, FieldIsWalkedFollowedAndEdited) {
   // program reads KP_Up leaves the cursor on the cell that Orca clicks.
   ASSERT_TRUE(KeysSayRow({"Up"}, Empty, 32));
   ASSERT_TRUE(KeysSay(
-      {"KP_Up"}, [](const std::string& said) { return Count(said, "Пусто") == 32; },
+      {"KP_Up"}, [](const TUtterance& said) { return Count(said.Text, "Пусто") == 32; },
       "the field's line in flat review"));
-  ASSERT_TRUE(KeysSay({"KP_Divide"}, is(Bacterium), "the clicked cell's new kind"));
+  ASSERT_TRUE(KeysSay({"KP_Divide"}, told(Bacterium), "the clicked cell's new kind"));
   ASSERT_TRUE(Session->ShowsField(FieldWith({{1, 0, 'B'}}), "reviewed-click"));
 
   // Three in a row grow above and below the middle one: the cursor waits
@@ -264,28 +293,30 @@ TEST_P(ScreenReader, FieldIsWalkedFollowedAndEdited) {
   ASSERT_TRUE(KeysSay({"Left", "Up"}, is(Empty), "the empty cell above the middle"));
   ASSERT_TRUE(KeysSay({"alt"}, has("Начать игру"), "\"Начать игру\""));
   const std::size_t started = Reader->Spoken().size();
-  ASSERT_TRUE(KeysSay({"Return"}, is(Bacterium), "the cursor's cell born in the first generation"));
+  ASSERT_TRUE(
+      KeysSay({"Return"}, told(Bacterium), "the cursor's cell born in the first generation"));
   // Then nothing changes there: a pause says the number the window shows.
   ASSERT_TRUE(KeysSay({"alt"}, has("Начать игру"), "\"Начать игру\""));
   ASSERT_TRUE(KeysSay({"Right"}, has("Пауза"), "\"Пауза\""));
-  ASSERT_TRUE(KeysSay({"Return"}, has("notification Поколение: "), "the generation number"));
-  const std::vector<std::string>& spoken = Reader->Spoken();
-  int told = 0;
+  ASSERT_TRUE(KeysSay({"Return"}, toldStart(Generation), "the generation number"));
+  const std::vector<TUtterance>& spoken = Reader->Spoken();
+  int announced = 0;
   std::string number;
+  const std::regex numbered(Told(Generation) + "(\\d+)\\.?");
   for (std::size_t index = started; index < spoken.size(); ++index) {
-    told += spoken[index].rfind("notification", 0) == 0 ? 1 : 0;
+    announced += spoken[index].Announced ? 1 : 0;
     std::smatch match;
-    if (std::regex_match(spoken[index], match, std::regex("notification Поколение: (\\d+)\\."))) {
+    if (spoken[index].Announced && std::regex_match(spoken[index].Text, match, numbered)) {
       number = match[1];
     }
   }
-  EXPECT_EQ(told, 2) << "the cursor's cell once, the number once: " << Reader->SpokenSince(started);
+  EXPECT_EQ(announced, 2) << "the cursor's cell once, the number once: "
+                          << Reader->SpokenSince(started);
   ASSERT_FALSE(number.empty()) << Reader->SpokenSince(started);
   const std::optional<int> shown = ShownGeneration(Session->Shot(), Session->Client());
   EXPECT_EQ(shown, std::stoi(number)) << "screenshot: " << Session->Keep("paused");
   // And on demand: Space on the field says it again.
-  ASSERT_TRUE(
-      KeysSay({"space"}, is("notification Поколение: " + number + "."), "the number on demand"));
+  ASSERT_TRUE(KeysSay({"space"}, told(Generation + number), "the number on demand"));
 }
 
 INSTANTIATE_TEST_SUITE_P(UserHome, ScreenReader,
