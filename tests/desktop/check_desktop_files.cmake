@@ -36,6 +36,18 @@ function(run_validator bad_lines)
   endif()
 endfunction()
 
+# The program has no homepage of its own yet, and the metainfo names none:
+# AppStream 1.0 warns of a missing one (url-homepage-missing), and that
+# warning alone is let through as a note. AppStream before 1.0 knows no
+# such tag and refuses to override it.
+set(appstream_overrides)
+if(CHECK MATCHES "^(metainfo_validates|install_layout)$" AND APPSTREAMCLI)
+  execute_process(COMMAND "${APPSTREAMCLI}" --version OUTPUT_VARIABLE appstream_version)
+  if(appstream_version MATCHES "version: ([0-9]+)\\." AND CMAKE_MATCH_1 GREATER_EQUAL 1)
+    set(appstream_overrides --override=url-homepage-missing=info)
+  endif()
+endif()
+
 # The app id: the one .desktop file in data/ gives it, and the metainfo and
 # icon must carry the same name.
 file(GLOB entries RELATIVE "${DATA_DIR}" "${DATA_DIR}/*.desktop")
@@ -63,7 +75,8 @@ if(CHECK STREQUAL "entry_validates")
 
 elseif(CHECK STREQUAL "metainfo_validates")
   need_tool("${APPSTREAMCLI}" appstreamcli appstream)
-  run_validator("(^|\n)[EW]: " "${APPSTREAMCLI}" validate --no-net --explain "${metainfo}")
+  run_validator("(^|\n)[EW]: " "${APPSTREAMCLI}" validate --no-net --explain
+    ${appstream_overrides} "${metainfo}")
 
 elseif(CHECK STREQUAL "files_agree")
   if(NOT app_id MATCHES "^[a-z][a-z0-9_]*(\\.[A-Za-z][A-Za-z0-9_]*)+$")
@@ -201,7 +214,8 @@ elseif(CHECK STREQUAL "install_layout")
     fail("bin/bacteria-viruses is not executable")
   endif()
 
-  run_validator("(^|\n)[EW]: " "${APPSTREAMCLI}" validate-tree --no-net "${root}")
+  run_validator("(^|\n)[EW]: " "${APPSTREAMCLI}" validate-tree --no-net ${appstream_overrides}
+    "${root}")
 
 else()
   fail("unknown check: ${CHECK}")
