@@ -10,6 +10,18 @@
 #include <QTransform>
 #include <QWidget>
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+
+// Qt 6.8's painter draws at a device ratio below 1, and paints the window's
+// background at it too.
+bool DrawAtRatioBelowOne(QPainter&) {
+  return false;
+}
+
+void LeaveWindowBackgroundOut(QWidget&) {}
+
+#else
+
 namespace {
 
 // The ratio of what a painter paints on: the backing store's image or a
@@ -54,3 +66,5 @@ void LeaveWindowBackgroundOut(QWidget& window) {
     window.setAttribute(Qt::WA_OpaquePaintEvent, below);
   }
 }
+
+#endif

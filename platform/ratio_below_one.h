@@ -18,8 +18,9 @@
 // bar, where nothing paints them again until the client area is repainted
 // there. LeaveWindowBackgroundOut keeps Qt from painting it.
 //
-// Measured on Qt 6.4.2. Where a later Qt's painter scales by the device's
-// ratio itself, DrawAtRatioBelowOne leaves the painter as it is.
+// Measured on Qt 6.4.2; Qt 6.8.2 draws right without either (6.5 to 6.7
+// were not measured), and from Qt 6.8 on both do nothing. Where a Qt before
+// 6.8 already scales the painter, DrawAtRatioBelowOne leaves it as it is.
 #pragma once
 
 class QPainter;
