@@ -4,6 +4,7 @@
 // the keyboard focus.
 #pragma once
 
+#include <optional>
 #include <string>
 
 class TXdo;
@@ -12,12 +13,16 @@ class TXdo;
 // window's app id after it.
 inline constexpr char CloseSentLog[] = "close binding: xdg_toplevel.close sent to ";
 
-// Has every weston started from now on (TWeston takes this process's
-// environment) load the shell with the close binding, through libweston's
-// WESTON_MODULE_MAP. Sets this process's environment: call it before any
-// other thread runs. Throws std::runtime_error when the harness was built
-// without the shell (it needs libweston-10-dev).
+// Has every weston started from now on load the shell with the close
+// binding, through libweston's WESTON_MODULE_MAP in its environment. Call
+// it before any other thread runs. Throws std::runtime_error when the
+// harness was built without the shell (it needs weston's headers).
 void LoadWestonCloseBinding();
+
+// What a weston started now takes into its environment for that:
+// "WESTON_MODULE_MAP=..." once LoadWestonCloseBinding was called, nothing
+// before.
+std::optional<std::string> WestonCloseBindingVariable();
 
 // Presses the binding, Alt+F4 (the shell's KEY_F4 with MODIFIER_ALT), on
 // weston's screen. Empty once it is pressed; otherwise why it could not be.

@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "compositor_close.h"
+
 namespace {
 
 constexpr const char* SocketName = "wayland-e2e";
@@ -108,7 +110,11 @@ void TWeston::Start(const TXServer& server, const std::string& dir) {
   // The output covers the X screen, whatever its size.
   const TScreenSize size = server.ScreenSize();
   TSpawnOptions options;
-  options.Environment = server.ClientEnvironment({"XDG_RUNTIME_DIR=" + runtimeDir_});
+  TEnvironment extra{"XDG_RUNTIME_DIR=" + runtimeDir_};
+  if (const auto closeBinding = WestonCloseBindingVariable()) {
+    extra.push_back(*closeBinding);
+  }
+  options.Environment = server.ClientEnvironment(extra);
   options.StdoutPath = log_;
   options.StderrPath = log_;
   weston_ = std::make_unique<TProcess>(
