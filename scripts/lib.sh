@@ -9,11 +9,15 @@
 # shared-memory extensions, and libxdo for keys and window look-ups.
 BUILD_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev libx11-dev libxext-dev libxtst-dev
   libxdo-dev fonts-liberation2 librsvg2-bin libqt6svg6)
+# The headers of weston and libweston, for the harness's weston module
+# (scripts/bench): weston 10's in one package.
+WESTON_HEADER_PACKAGES=(libweston-10-dev)
 # Debian 13 moved Qt's SVG plugins out of libqt6svg6 into qt6-svg-plugins,
 # and gold, which links the test programs, out of binutils into
-# binutils-gold.
+# binutils-gold; its weston 14 has its headers in two packages.
 if (. /etc/os-release && [ "${ID:-}" = debian ] && [ "${VERSION_ID:-0}" -ge 13 ]) 2>/dev/null; then
   BUILD_PACKAGES+=(qt6-svg-plugins binutils-gold)
+  WESTON_HEADER_PACKAGES=(weston-dev libweston-14-dev)
 fi
 
 # The sanitizer tree (build-asan/), shared by scripts/test and scripts/bench:
