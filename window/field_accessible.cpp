@@ -19,6 +19,10 @@ QString CellName(std::int32_t kind) {
   }
 }
 
+QString ActivateAction() {
+  return QStringLiteral("Activate");
+}
+
 namespace {
 
 // Read only, never selected, focusable; the table exists only while the
@@ -43,8 +47,8 @@ std::optional<TCell> CellAtPoint(QPoint client) {
 } // namespace
 
 TFieldAccessible::TFieldAccessible(const TWorld& world, const QWidget& client,
-                                   const TFieldFocus& focus, std::function<void(TCell)> press)
-    : world_(world), client_(client), focus_(focus), press_(std::move(press)) {}
+                                   const TFieldFocus& focus, std::function<void(TCell)> activate)
+    : world_(world), client_(client), focus_(focus), activate_(std::move(activate)) {}
 
 TFieldAccessible::~TFieldAccessible() {
   for (TFieldCellAccessible* cell : cells_) {
@@ -154,8 +158,8 @@ void* TFieldCellAccessible::interface_cast(QAccessible::InterfaceType type) {
 }
 
 void TFieldCellAccessible::doAction(const QString& name) {
-  if (name == pressAction()) {
-    table_.Press(cell_);
+  if (name == ActivateAction()) {
+    table_.Activate(cell_);
   }
 }
 

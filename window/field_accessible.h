@@ -3,10 +3,10 @@
 // ("Пусто", "Бактерия", "Вирус") and lying where the cell is drawn. The
 // table and its cells take the keyboard focus as a table's do: while the
 // client area has it, the table is focused and so is the cell under the
-// keyboard cursor. A cell's one action, "Press", clicks it: a screen reader
-// that clicks the object it reviews (Orca 48) asks for that action, and
-// edits the cell as the mouse does. Neither has a QObject; both live in Qt's accessibility
-// cache, registered there by the table, and go when the table is deleted.
+// keyboard cursor. A cell's one action, "Activate", clicks it: Orca 48
+// clicks the object it reviews by that action, and edits the cell as the
+// mouse does. Neither has a QObject; both live in Qt's accessibility cache,
+// registered there by the table, and go when the table is deleted.
 #pragma once
 
 #include <array>
@@ -35,9 +35,9 @@ public:
   // Reads kinds from `world` and the focus from `focus` at every question;
   // `client` is the widget the field is drawn on, whose accessible
   // interface is the table's parent. All three outlive the table. A cell's
-  // press action calls `press` with the cell.
+  // action (ActivateAction) calls `activate` with the cell.
   TFieldAccessible(const TWorld& world, const QWidget& client, const TFieldFocus& focus,
-                   std::function<void(TCell)> press);
+                   std::function<void(TCell)> activate);
   TFieldAccessible(const TFieldAccessible&) = delete;
   TFieldAccessible& operator=(const TFieldAccessible&) = delete;
   // Deletes the cells it made.
@@ -50,7 +50,7 @@ public:
   QRect CellRect(TCell cell) const;
   const TWorld& World() const { return world_; }
   const TFieldFocus& Focus() const { return focus_; }
-  void Press(TCell cell) const { press_(cell); }
+  void Activate(TCell cell) const { activate_(cell); }
 
   // QAccessibleInterface. The children are the cells, row by row.
   bool isValid() const override { return true; }
@@ -99,9 +99,16 @@ private:
   const TWorld& world_;
   const QWidget& client_;
   const TFieldFocus& focus_;
-  const std::function<void(TCell)> press_;
+  const std::function<void(TCell)> activate_;
   mutable std::array<TFieldCellAccessible*, CellCount> cells_{};
 };
+
+// A cell's action: "Activate", GTK's name for a cell's own function, one
+// of those by which Orca 48 clicks a reviewed object. Not Qt's "Press":
+// Orca 43 clicks with the mouse, and when under load it takes its click
+// for lost although it lands later, it presses the object as well, so the
+// cell would be edited twice.
+QString ActivateAction();
 
 class TFieldCellAccessible final : public QAccessibleInterface,
                                    public QAccessibleTableCellInterface,
@@ -135,8 +142,8 @@ public:
   int rowExtent() const override { return 1; }
   QAccessibleInterface* table() const override;
 
-  // QAccessibleActionInterface: "Press" clicks the cell.
-  QStringList actionNames() const override { return {pressAction()}; }
+  // QAccessibleActionInterface: ActivateAction clicks the cell.
+  QStringList actionNames() const override { return {ActivateAction()}; }
   void doAction(const QString& name) override;
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 

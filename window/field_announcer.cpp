@@ -26,14 +26,14 @@ TFieldAccessible* TFieldAnnouncer::Table() {
     return nullptr;
   }
   if (!table_) {
-    // Pressing a cell clicks the middle of its square, as the mouse does.
-    const auto press = [this](TCell cell) {
+    // Activating a cell clicks the middle of its square, as the mouse does.
+    const auto activate = [this](TCell cell) {
       if (form_.OnClick) {
         form_.OnClick(FieldLeft + CellSize * cell.Col + CellSize / 2,
                       FieldTop + CellSize * cell.Row + CellSize / 2);
       }
     };
-    table_ = new TFieldAccessible(world_, *form_.Client(), focus_, press);
+    table_ = new TFieldAccessible(world_, *form_.Client(), focus_, activate);
     QAccessible::registerAccessibleInterface(table_);
   }
   return table_;

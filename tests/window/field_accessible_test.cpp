@@ -28,7 +28,7 @@ private slots:
   void cellsSayWhatTheFieldShows();
   void cellsLieWhereTheyAreDrawn();
   void cellsAreReadOnlyAndFocusable();
-  void pressedCellIsEditedAsAClickEditsIt();
+  void activatedCellIsEditedAsAClickEditsIt();
   void numberIsLabelledByItsCaption();
   void emptyNumberHasNoNameAndNoLabel();
 };
@@ -144,17 +144,18 @@ void FieldAccessibleTest::cellsAreReadOnlyAndFocusable() {
   QVERIFY(!Watched->tableInterface()->selectRow(0));
 }
 
-void FieldAccessibleTest::pressedCellIsEditedAsAClickEditsIt() {
+void FieldAccessibleTest::activatedCellIsEditedAsAClickEditsIt() {
   SetPoints();
   QVERIFY(Run(*form_, "viruses"));
-  QAccessibleActionInterface* press = CellAt(3, 2)->actionInterface();
-  QVERIFY(press);
-  QCOMPARE(press->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
-  press->doAction(QStringLiteral("no such action"));
+  QAccessibleActionInterface* action = CellAt(3, 2)->actionInterface();
+  QVERIFY(action);
+  // The name Orca 48 clicks by: an independent copy, kept here on purpose.
+  QCOMPARE(action->actionNames(), QStringList{QStringLiteral("Activate")});
+  action->doAction(QAccessibleActionInterface::pressAction());
   QCOMPARE(form_->World.KindGrid(3, 2), ckEmpty);
-  // Pressed twice beside a cell clicked twice in its middle.
+  // Activated twice beside a cell clicked twice in its middle.
   for (int time = 1; time <= 2; ++time) {
-    press->doAction(QAccessibleActionInterface::pressAction());
+    action->doAction(QStringLiteral("Activate"));
     QCOMPARE(form_->FieldAnnouncer.Focus().Cursor, (TCell{3, 2}));
     form_->FormClick(15 + 20 * 5 + 10, 15 + 20 * 2 + 10);
     QCOMPARE(form_->World.KindGrid(3, 2), form_->World.KindGrid(5, 2));
