@@ -108,6 +108,25 @@ std::optional<std::string> PresentedEvent(const std::string& line) {
   return lower;
 }
 
+// The object a line of Orca's debug log says the locus of focus moved to:
+// "ORCA: Changing locusOfFocus from [a] to [b]. Notify: True" (Orca 43),
+// "FOCUS MANAGER: Changing locus of focus from [a] to [b]. Notify: True"
+// (Orca 48). Nothing for any other line.
+std::optional<std::string> FocusMovedTo(const std::string& line) {
+  std::size_t at = std::string::npos;
+  for (const char* marker : {"Changing locusOfFocus from ", "Changing locus of focus from "}) {
+    if ((at = line.find(marker)) != std::string::npos) {
+      break;
+    }
+  }
+  const std::size_t to = at == std::string::npos ? at : line.find("] to ", at);
+  if (to == std::string::npos) {
+    return std::nullopt;
+  }
+  const std::size_t first = to + 5;
+  return line.substr(first, line.rfind(". Notify:") - first);
+}
+
 // `environment` with `extra`'s entries, each replacing one of its name.
 TEnvironment Replaced(TEnvironment environment, const TEnvironment& extra) {
   for (const std::string& entry : extra) {
@@ -232,6 +251,11 @@ bool TScreenReader::WaitUntilQuiet(std::chrono::milliseconds quiet,
       timeout);
 }
 
+const std::vector<std::string>& TScreenReader::FocusMoves() {
+  ReadNewLines();
+  return focusMoves_;
+}
+
 std::string TScreenReader::SpokenSince(std::size_t from) {
   ReadNewLines();
   std::string joined;
@@ -258,6 +282,8 @@ void TScreenReader::ReadNewLines() {
           event->find("object event object:state-changed:showing") != std::string::npos;
     } else if (const auto said = Utterance(line)) {
       spoken_.push_back({*said, presentingAnnounced_});
+    } else if (const auto moved = FocusMovedTo(line)) {
+      focusMoves_.push_back(*moved);
     }
   }
 }

@@ -48,6 +48,9 @@ public:
   // it has caught up with the events it was sent. False if it has not
   // within `timeout`.
   bool WaitUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout);
+  // Where Orca moved its locus of focus, in order, each as its debug log
+  // names the object: "[filler | ]" (Orca 43), "[filler]" (Orca 48).
+  const std::vector<std::string>& FocusMoves();
   // The utterances from the `from`th on, joined by " | ", for messages.
   std::string SpokenSince(std::size_t from);
   const std::string& DebugLog() const { return debugLog_; }
@@ -64,6 +67,7 @@ private:
   int majorVersion_ = 0;
   std::streamoff readTo_ = 0;
   std::vector<TUtterance> spoken_;
+  std::vector<std::string> focusMoves_;
   // Orca is presenting an announced line (see TUtterance).
   bool presentingAnnounced_ = false;
   std::unique_ptr<TProcess> speechServer_;

@@ -239,9 +239,21 @@ TEST_P(ScreenReader, FieldIsWalkedFollowedAndEdited) {
   // The captions are read without the spaces that pad them on the screen.
   ASSERT_TRUE(KeysSay({"alt"}, is("Начать игру."), "\"Начать игру\""));
   ASSERT_TRUE(KeysSay({"Right"}, is("Пауза."), "\"Пауза\""));
+  const std::size_t moved = Reader->FocusMoves().size();
   ASSERT_TRUE(KeysSay({"Escape"}, is("escape "), "the key"));
   // Keys before the layout, flat review among them: Orca reads (and keeps)
-  // the states of all it finds.
+  // the states of all it finds. Flat review starts where Orca has the
+  // focus: as a user hears the menu no more, the focus is back on the
+  // client area (a nameless filler) first.
+  ASSERT_TRUE(PollUntil(
+      [&] {
+        const std::vector<std::string>& moves = Reader->FocusMoves();
+        return std::any_of(moves.begin() + static_cast<std::ptrdiff_t>(moved), moves.end(),
+                           [](const std::string& to) { return to.rfind("[filler", 0) == 0; });
+      },
+      SpeechTimeout))
+      << "Orca's focus did not come back from the menu bar (debug log " << Reader->DebugLog()
+      << ")";
   ASSERT_TRUE(KeysSay({"Down", "KP_Up"}, has("Поколение:"), "the window's line in flat review"));
 
   // Laid out by keyboard: "Задать точки", "Бактерии". The focus comes back
