@@ -60,10 +60,14 @@ int TApplication::Run() {
   }
   forms_.front()->Show();
   const TRepostedAltPress altPresses;
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+  // Qt 6.8's Wayland client shows neither of the faults TWaylandCloses
+  // keeps away.
   std::optional<TWaylandCloses> closes;
   if (OnWayland()) {
     closes.emplace(*forms_.front()->Window());
   }
+#endif
   exitStatus_ = app_->exec();
   return *exitStatus_;
 }

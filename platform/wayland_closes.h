@@ -30,6 +30,11 @@
 //   anything (TApplication's destructor), and the compositor takes the
 //   window away.
 // Any other window closes as usual.
+//
+// Measured on Qt 6.4.2. Qt 6.8.2 shows neither fault without it (no abort
+// in 40,000 menu choices, where 6.4 had 37 in 10,000; the held-up frame
+// callbacks harm no close), so the application installs it only before
+// Qt 6.8.
 #pragma once
 
 #include <QObject>
