@@ -89,15 +89,16 @@ int OrcaMajorVersion(const TEnvironment& environment) {
   return std::stoi(match[1]);
 }
 
-// Where Orca's debug log starts presenting an event, the line in lower
-// case: "vvvvv PROCESS OBJECT EVENT object:state-changed:showing vvvvv"
-// (Orca 43), "vvvvv START PRIORITY-4 OBJECT EVENT OBJECT:ANNOUNCEMENT
-// (queue size: 0) vvvvv" (Orca 48), a key's "vvvvv PROCESS
-// ATSPI_KEY_PRESSED_EVENT: ..." (both); where it is done with one ("^^^^^
-// ..."), an empty string. Nothing for any other line.
-std::optional<std::string> PresentedEvent(const std::string& line) {
+// Whether Orca, from a line of its debug log on, presents a line the
+// program announced: true where it starts on an announcement (Orca 48,
+// "vvvvv START PRIORITY-4 OBJECT EVENT OBJECT:ANNOUNCEMENT (queue size: 0)
+// vvvvv") or a shown notification (Orca 43, "vvvvv PROCESS OBJECT EVENT
+// object:state-changed:showing vvvvv"); false where it starts on anything
+// else (a key's "vvvvv PROCESS ATSPI_KEY_PRESSED_EVENT: ...") or is done
+// with one ("^^^^^ ..."). Nothing for any other line.
+std::optional<bool> PresentsAnnouncedLine(const std::string& line) {
   if (line.rfind("^^^^^ ", 0) == 0) {
-    return std::string();
+    return false;
   }
   if (line.rfind("vvvvv ", 0) != 0) {
     return std::nullopt;
@@ -105,7 +106,8 @@ std::optional<std::string> PresentedEvent(const std::string& line) {
   std::string lower = line;
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
+  return lower.find("object event object:announcement") != std::string::npos ||
+         lower.find("object event object:state-changed:showing") != std::string::npos;
 }
 
 // The object a line of Orca's debug log says the locus of focus moved to:
@@ -276,10 +278,8 @@ void TScreenReader::ReadNewLines() {
       break; // a line still being written
     }
     readTo_ = in.tellg();
-    if (const auto event = PresentedEvent(line)) {
-      presentingAnnounced_ =
-          event->find("object event object:announcement") != std::string::npos ||
-          event->find("object event object:state-changed:showing") != std::string::npos;
+    if (const auto announced = PresentsAnnouncedLine(line)) {
+      presentingAnnounced_ = *announced;
     } else if (const auto said = Utterance(line)) {
       spoken_.push_back({*said, presentingAnnounced_});
     } else if (const auto moved = FocusMovedTo(line)) {
