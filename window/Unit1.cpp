@@ -102,14 +102,28 @@ void TForm1::FormClick(std::int32_t x, std::int32_t y) {
     return;
   }
   if (const auto cell = CellAtClientPoint(x, y)) {
-    EditCell(World, Painter, cell->Col, cell->Row, EditMode);
-    FieldAnnouncer.CellClicked(*cell);
+    EditFieldCell(*cell);
   }
 }
 
+void TForm1::EditFieldCell(TCell cell) {
+  EditCell(World, Painter, cell.Col, cell.Row, EditMode);
+  FieldAnnouncer.CellClicked(cell);
+}
+
 bool TForm1::FormKeyPress(const QKeyEvent& key) {
-  if (key.key() == Qt::Key_Space && key.modifiers() == Qt::NoModifier) {
+  // The keypad's Enter comes with the keypad modifier.
+  const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+  if (key.key() == Qt::Key_Space && modifiers == Qt::NoModifier) {
     SayGeneration();
+    return true;
+  }
+  if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && modifiers == Qt::NoModifier &&
+      FieldReady) {
+    // A held key edits once: its repeats would turn the cell back and forth.
+    if (!key.isAutoRepeat()) {
+      EditFieldCell(FieldAnnouncer.Focus().Cursor);
+    }
     return true;
   }
   return FieldAnnouncer.KeyPressed(key);

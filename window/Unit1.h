@@ -63,14 +63,17 @@ public:
   // A left click released at client point (x, y).
   void FormClick(std::int32_t x, std::int32_t y);
   // A key pressed on the client area: the arrows and the like walk the
-  // field's keyboard cursor, which only a screen reader shows; Space says
-  // the generation number.
+  // field's keyboard cursor, Return and Enter edit the cell under it as a
+  // click on it does, and Space says the generation number.
   bool FormKeyPress(const QKeyEvent& key);
   // The window's picture was lost to a new screen resolution: the field, if
   // it was laid out, is drawn again as the world holds it.
   void FormRedraw();
 
 private:
+  // A click on `cell`, or the edit key with the cursor there: the kind
+  // chosen is placed, removed or converted, and the cursor comes to it.
+  void EditFieldCell(TCell cell);
   // An empty field, an empty world, the timer stopped, no number shown.
   void LayOutField();
   // Tells a screen reader the generation number as the window shows it.

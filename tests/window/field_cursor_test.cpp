@@ -29,7 +29,8 @@ private slots:
   void keysWalkTheCursor();
   void keysBeforeTheLayoutAreNotTaken();
   void clickBringsTheCursor();
-  void clickOnTheCursorSaysTheNewKind();
+  void editOnTheCursorSaysTheNewKind_data();
+  void editOnTheCursorSaysTheNewKind();
   void changeUnderTheCursorIsSaidOnce_data();
   void changeUnderTheCursorIsSaidOnce();
   void focusElsewhereSaysNothing();
@@ -128,14 +129,22 @@ void FieldCursorTest::clickBringsTheCursor() {
   QCOMPARE(Watched->focusChild(), CellAt(9, 3));
 }
 
-void FieldCursorTest::clickOnTheCursorSaysTheNewKind() {
+void FieldCursorTest::editOnTheCursorSaysTheNewKind_data() {
+  QTest::addColumn<QString>("edit");
+  QTest::newRow("click") << "click 0 0";
+  QTest::newRow("Return") << "key Return";
+  QTest::newRow("Enter") << "key Enter";
+}
+
+void FieldCursorTest::editOnTheCursorSaysTheNewKind() {
+  QFETCH(QString, edit);
   WaitForFieldFocus();
   SetPoints();
   QVERIFY(Run(*form_, "bacteria"));
   QVERIFY(Run(*form_, "click 0 0"));
   TakeEvents();
   for (const char* expected : {"Пусто", "Бактерия"}) {
-    QVERIFY(Run(*form_, "click 0 0"));
+    QVERIFY(Run(*form_, edit));
     const std::vector<TSeenEvent> events = TakeEvents();
     QCOMPARE(Lines(events), QStringList{QString::fromUtf8(expected)});
     QCOMPARE(AboutTheField(events), 0);

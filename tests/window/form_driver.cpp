@@ -76,6 +76,10 @@ bool Run(TForm1& form, const QString& command) {
         {"ctrl+Home", {Qt::Key_Home, Qt::ControlModifier}},
         {"ctrl+End", {Qt::Key_End, Qt::ControlModifier}},
         {"Escape", {Qt::Key_Escape, {}}},
+        {"Return", {Qt::Key_Return, {}}},
+        {"Enter", {Qt::Key_Enter, Qt::KeypadModifier}},
+        {"shift+Return", {Qt::Key_Return, Qt::ShiftModifier}},
+        {"ctrl+Return", {Qt::Key_Return, Qt::ControlModifier}},
         {"a", {Qt::Key_A, {}}},
         {"space", {Qt::Key_Space, {}}}};
     const auto key = keys.find(words.value(1));
@@ -83,6 +87,22 @@ bool Run(TForm1& form, const QString& command) {
       return false;
     }
     QTest::keyClick(window, key->second.first, key->second.second);
+  } else if (verb == "hold") {
+    // Return held down: its press, three repeats the window system sends
+    // while it stays down, and its release.
+    for (const bool repeat : {false, true, true, true}) {
+      QTest::simulateEvent(window, true, Qt::Key_Return, Qt::NoModifier, "\r", repeat);
+    }
+    QTest::simulateEvent(window, false, Qt::Key_Return, Qt::NoModifier, "\r", false);
+  } else if (verb == "cursor") {
+    // The keyboard cursor brought to cell (C, R) from the first cell.
+    QTest::keyClick(window, Qt::Key_Home, Qt::ControlModifier);
+    for (int col = 0; col < point(1).x(); ++col) {
+      QTest::keyClick(window, Qt::Key_Right);
+    }
+    for (int row = 0; row < point(1).y(); ++row) {
+      QTest::keyClick(window, Qt::Key_Down);
+    }
   } else if (verb == "drag") {
     QTest::mousePress(window, Qt::LeftButton, {}, at(point(1)));
     QTest::mouseRelease(window, Qt::LeftButton, {}, at(point(3)));

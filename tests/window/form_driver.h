@@ -11,7 +11,11 @@
 //   drag X1 Y1 X2 Y2     left press at (X1, Y1), release at (X2, Y2)
 //   key K                a key pressed and released on the window: Left,
 //                        Right, Up, Down, Home, End, PageUp, PageDown,
-//                        ctrl+Home, ctrl+End, Escape, a, space
+//                        ctrl+Home, ctrl+End, Return, Enter (the keypad's),
+//                        shift+Return, ctrl+Return, Escape, a, space
+//   hold                 Return held down: a press, three repeats, a release
+//   cursor C R           the keyboard cursor walked to cell (C, R) from the
+//                        first cell: ctrl+Home, then Right and Down
 #pragma once
 
 #include <memory>
