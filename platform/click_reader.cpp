@@ -24,6 +24,9 @@ bool TClickReader::eventFilter(QObject*, QEvent* event) {
   switch (event->type()) {
   case QEvent::MouseButtonPress: {
     const auto* mouse = static_cast<const QMouseEvent*>(event);
+    if (OnAnyPress) {
+      OnAnyPress();
+    }
     if (mouse->button() == Qt::LeftButton) {
       // A press that closes an open menu is the menu's, not the field's.
       pressed_ = QApplication::activePopupWidget() == nullptr &&

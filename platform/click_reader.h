@@ -41,6 +41,9 @@ public:
   TClickReader(const QWidget& client, const TCanvas& canvas,
                const std::function<void(int x, int y)>& onClick);
 
+  // Any button pressed anywhere in the window, the menu bar included.
+  std::function<void()> OnAnyPress;
+
   // Reads the mouse events of `window`, the client area's top-level window,
   // from now on.
   void Watch(QWindow& window);

@@ -17,6 +17,7 @@
 
 #include "platform/announcement.h"
 #include "platform/canvas.h"
+#include "platform/keyboard_mark.h"
 #include "platform/ratio_below_one.h"
 #include "platform/repaint_request.h"
 
@@ -99,6 +100,30 @@ void TClientArea::PostTold() {
   }
 }
 
+void TClientArea::SetKeyboardMark(QRect box) {
+  if (box != mark_) {
+    mark_ = box;
+    MarkChanged();
+  }
+}
+
+void TClientArea::SetKeyboardMarkOn(bool on) {
+  // A mark with no place yet stays off: turned on, it would show wherever
+  // the place comes later.
+  if (on && mark_.isEmpty()) {
+    return;
+  }
+  if (on != markOn_) {
+    markOn_ = on;
+    MarkChanged();
+  }
+}
+
+void TClientArea::MarkChanged() {
+  markChanged_ = true;
+  RequestRepaint();
+}
+
 void TClientArea::keyPressEvent(QKeyEvent* event) {
   if (OnKeyPress && OnKeyPress(*event)) {
     event->accept();
@@ -110,6 +135,7 @@ void TClientArea::keyPressEvent(QKeyEvent* event) {
 // Qt's own handlers would repaint the whole client area, which looks the
 // same with the focus as without.
 void TClientArea::focusInEvent(QFocusEvent*) {
+  MarkChanged();
   // Qt tells assistive technology that the client area has the focus only
   // after this handler; what the owner tells of the focus must come later
   // still, or Qt's word is the last.
@@ -118,6 +144,7 @@ void TClientArea::focusInEvent(QFocusEvent*) {
 }
 
 void TClientArea::focusOutEvent(QFocusEvent*) {
+  MarkChanged();
   if (OnFocusChange) {
     OnFocusChange(false);
   }
@@ -137,6 +164,17 @@ bool TClientArea::event(QEvent* event) {
     // nothing after all.
     if (!changed.isEmpty()) {
       update(RepaintedRect(changed, canvas_.Scale().Ratio(), devicePixelRatioF()));
+    }
+    if (std::exchange(markChanged_, false)) {
+      const QRect shown = KeyboardMarkShown() ? mark_ : QRect();
+      if (shown != markShown_) {
+        for (const QRect& box : {markShown_, shown}) {
+          if (!box.isEmpty()) {
+            update(RepaintedRect(box, canvas_.Scale().Ratio(), devicePixelRatioF()));
+          }
+        }
+        markShown_ = shown;
+      }
     }
     return true;
   }
@@ -168,6 +206,12 @@ void TClientArea::paintEvent(QPaintEvent* event) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.fillRect(event->rect(), background);
     painter.drawImage(QPointF(0, 0), picture);
+    if (!markShown_.isEmpty()) {
+      const QRect pixels = KeyboardMarkPixels(markShown_, device);
+      // From here the painter draws in device pixels.
+      painter.setWorldTransform(device.inverted() * painter.worldTransform());
+      DrawKeyboardMark(painter, pixels, devicePixelRatioF());
+    }
     return;
   }
   // From here the painter draws in device pixels, with the picture's origin
@@ -196,5 +240,8 @@ void TClientArea::paintEvent(QPaintEvent* event) {
       painter.fillRect(QRect(QPoint(pixels.left(), picture.height()), pixels.bottomRight()),
                        background);
     }
+  }
+  if (!markShown_.isEmpty()) {
+    DrawKeyboardMark(painter, KeyboardMarkPixels(markShown_, canvas_.Scale()), ratio);
   }
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include <QRect>
 #include <QWidget>
 
 #include "platform/color.h"
@@ -29,6 +30,17 @@ public:
   // made them has returned; called on the first change after the last
   // repaint, so that one repaint takes them all.
   void RequestRepaint();
+
+  // Marks `box` as the keyboard's place: a box in logical pixels whose
+  // outermost pixels are an outline the picture draws, where the mark lies
+  // just inside (see keyboard_mark.h), over the picture and never in it. It
+  // shows while the client area has the focus and the mark is on; an empty
+  // box takes it away. The boxes it leaves and takes are repainted once the
+  // handler has returned, with the canvas's changes.
+  void SetKeyboardMark(QRect box);
+  // Turns the mark on (only once it has a place) or off, keeping its place.
+  void SetKeyboardMarkOn(bool on);
+  bool KeyboardMarkShown() const { return markOn_ && !mark_.isEmpty() && hasFocus(); }
 
   // Called before every paint, so that the owner can make the canvas anew
   // when the device pixel ratio differs from the canvas's.
@@ -69,6 +81,10 @@ private:
     void operator()(TAnnouncement* announcement) const;
   };
 
+  // Asks for a repaint of the mark's place as it is shown now, and of where
+  // it was when the last repaint was asked for.
+  void MarkChanged();
+
   // Tells, once the event loop is back, a focus gained and then the line
   // asked for, whichever of them are pending.
   void PostTold();
@@ -81,4 +97,10 @@ private:
   bool toldPosted_ = false;
   TColor background_ = clWhite;
   bool repaintRequested_ = false;
+  QRect mark_;
+  bool markOn_ = false;
+  // Where the mark showed at the last repaint (empty: nowhere), and whether
+  // a repaint of its places is pending.
+  QRect markShown_;
+  bool markChanged_ = false;
 };

@@ -46,7 +46,14 @@ TForm::TForm()
   window_->setCentralWidget(client_);
   window_->layout()->setSizeConstraint(QLayout::SetFixedSize);
   client_->BeforePaint = [this] { FollowDevicePixelRatio(); };
-  client_->OnKeyPress = [this](const QKeyEvent& key) { return OnKeyPress && OnKeyPress(key); };
+  client_->OnKeyPress = [this](const QKeyEvent& key) {
+    const bool taken = OnKeyPress && OnKeyPress(key);
+    if (taken) {
+      client_->SetKeyboardMarkOn(true);
+    }
+    return taken;
+  };
+  clicks_->OnAnyPress = [client = client_] { client->SetKeyboardMarkOn(false); };
   client_->OnFocusChange = [this](bool focused) {
     if (OnFocusChange) {
       OnFocusChange(focused);
@@ -114,6 +121,10 @@ void TForm::Show() {
 
 void TForm::SetAccessibleChild(std::function<QAccessibleInterface*()> child) {
   client_->AccessibleChild = std::move(child);
+}
+
+void TForm::SetKeyboardPlace(QRect box) {
+  client_->SetKeyboardMark(box);
 }
 
 bool TForm::HasFocus() const {

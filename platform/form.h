@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include "platform/canvas.h"
@@ -78,6 +79,16 @@ public:
   // technology that the client area has the focus.
   std::function<void(bool focused)> OnFocusChange;
   bool HasFocus() const;
+  // The keyboard's place on the client area: a box in client coordinates
+  // whose outermost pixels are an outline the picture draws (a cell's grid
+  // lines), or an empty box for none. Its mark is drawn just inside the
+  // outline, over the picture and never in it (TClientArea::
+  // SetKeyboardMark), from the first key a handler takes until the next
+  // mouse press in the window, and only while the client area has the
+  // focus: a mouse user never sees it, as a focus mark shows only for the
+  // keyboard.
+  void SetKeyboardPlace(QRect box);
+
   // Says `line` to a screen reader without moving its focus; nothing when
   // none listens.
   void Announce(const QString& line);

@@ -109,6 +109,13 @@ void TForm1::FormClick(std::int32_t x, std::int32_t y) {
 void TForm1::EditFieldCell(TCell cell) {
   EditCell(World, Painter, cell.Col, cell.Row, EditMode);
   FieldAnnouncer.CellClicked(cell);
+  FollowCursor();
+}
+
+void TForm1::FollowCursor() {
+  const TCell cursor = FieldAnnouncer.Focus().Cursor;
+  const TBox box = CellBox(cursor.Col, cursor.Row);
+  SetKeyboardPlace(QRect(QPoint(box.Left, box.Top), QPoint(box.Right - 1, box.Bottom - 1)));
 }
 
 bool TForm1::FormKeyPress(const QKeyEvent& key) {
@@ -126,7 +133,11 @@ bool TForm1::FormKeyPress(const QKeyEvent& key) {
     }
     return true;
   }
-  return FieldAnnouncer.KeyPressed(key);
+  if (!FieldAnnouncer.KeyPressed(key)) {
+    return false;
+  }
+  FollowCursor();
+  return true;
 }
 
 void TForm1::SayGeneration() {
@@ -153,6 +164,7 @@ void TForm1::LayOutField() {
   ClearLayers(World);
   FieldAnnouncer.FieldLaidOut();
   FieldAnnouncer.FieldChanged();
+  FollowCursor();
   FieldReady = true;
   Timer1.SetEnabled(false);
   Labelpok.SetCaption("");

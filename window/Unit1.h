@@ -74,6 +74,8 @@ private:
   // A click on `cell`, or the edit key with the cursor there: the kind
   // chosen is placed, removed or converted, and the cursor comes to it.
   void EditFieldCell(TCell cell);
+  // The keyboard's place on the window is the cursor's cell.
+  void FollowCursor();
   // An empty field, an empty world, the timer stopped, no number shown.
   void LayOutField();
   // Tells a screen reader the generation number as the window shows it.

@@ -43,6 +43,15 @@ constexpr TBox DiscBox(std::int32_t col, std::int32_t row) {
   return {left, top, left + CellSize - 2, top + CellSize - 2};
 }
 
+// The end-exclusive box of a cell's square with the grid lines round it:
+// its own left and top lines, and the right and bottom ones it shares with
+// the next cells.
+constexpr TBox CellBox(std::int32_t col, std::int32_t row) {
+  const std::int32_t left = FieldLeft + CellSize * col;
+  const std::int32_t top = FieldTop + CellSize * row;
+  return {left, top, left + CellSize + 1, top + CellSize + 1};
+}
+
 // The cell under a click at client point (cx, cy), if it hits one. The field
 // x is counted from the field's left outline (cx 15 is x 0), y likewise; only
 // 1..639 and 1..499 are accepted, so a click on the left or top outline is
