@@ -45,7 +45,8 @@ QImage Shown(const TForm1& form) {
   const QPoint start(DeviceStart(origin.x(), ratio), DeviceStart(origin.y(), ratio));
   const QPoint end(DeviceStart(origin.x() + ClientWidth, ratio),
                    DeviceStart(origin.y() + ClientHeight, ratio));
-  QImage client = image.copy(QRect(start, end - QPoint(1, 1))).convertToFormat(QImage::Format_RGB32);
+  QImage client =
+      image.copy(QRect(start, end - QPoint(1, 1))).convertToFormat(QImage::Format_RGB32);
   client.setDevicePixelRatio(ratio);
   return client;
 }
@@ -179,8 +180,8 @@ private slots:
     const int stroke = std::max(1, int(std::floor(ratio)));
     const TBox box = CellBox(2, 3);
     const int y = DeviceStart(CellCentre(2, 3).y(), ratio);
-    const QList<std::pair<QRgb, int>> runs = Runs(shown, y, DeviceStart(box.Left, ratio),
-                                                  DeviceStart(box.Right - 1, ratio) + stroke);
+    const QList<std::pair<QRgb, int>> runs =
+        Runs(shown, y, DeviceStart(box.Left, ratio), DeviceStart(box.Right - 1, ratio) + stroke);
     QCOMPARE(runs.size(), 7);
     const QList<QRgb> colours{Black, Yellow, Black, 0xFFFFFFFF, Black, Yellow, Black};
     for (int index = 0; index < runs.size(); ++index) {
