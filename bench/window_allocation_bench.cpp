@@ -6,7 +6,9 @@
 // not part of either; whole ticks, repaint included, are counted apart, a
 // full field against a field of one virus and an empty one. Every heap
 // allocation is counted, operator new and Qt's containers alike
-// (heap_count). Run it once plainly and once with QT_SCALE_FACTOR=2.
+// (heap_count). Whole keyboard cursor moves, the mark's repaint included,
+// are held against whole clicks. Run it once plainly and once with
+// QT_SCALE_FACTOR=2.
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <functional>
@@ -15,6 +17,7 @@
 
 #include <QEvent>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
 
@@ -191,11 +194,91 @@ void WholeLoopAllocationsPerTick(benchmark::State& state) {
   state.counters["allocs_empty_tick"] = static_cast<double>(emptyAllocations) / ticks;
 }
 
+// Heap allocations of whole keyboard cursor moves, the repaint of the mark
+// and its flush included, all threads: from the key's press on the
+// top-level window until the event loop has painted the client area. A
+// move repaints the two cells the mark leaves and enters, so it is held
+// against a click's whole loop on an empty cell, which repaints one: at most
+// MostExtraPerMove more. The cursor goes round the field, Right after Right,
+// Down at a row's end.
+void WholeLoopAllocationsPerKeyMove(benchmark::State& state) {
+  constexpr double MostExtraPerMove = 5;
+  std::unique_ptr<TForm1> form = LaidOutForm(state);
+  if (!form) {
+    return;
+  }
+  TPaintWatch watch(*form);
+  // The mark shows only while the field has the focus, from the first key.
+  if (!QTest::qWaitForWindowActive(form->Window()) || !form->HasFocus()) {
+    state.SkipWithError("the window did not take the keyboard focus");
+    return;
+  }
+  const int unmarked = watch.Paints();
+  Run(*form, "key Right");
+  if (!watch.WaitPaintedAfter(unmarked)) {
+    state.SkipWithError("the mark was not painted after the first key");
+    return;
+  }
+  long moveAllocations = 0, clickAllocations = 0;
+  const auto counted = [&](const QString& command, long& allocations) {
+    const int paints = watch.Paints();
+    const THeapCount count;
+    Run(*form, command);
+    const bool painted = watch.WaitPaintedAfter(paints);
+    allocations += count.Allocations();
+    if (!painted) {
+      state.SkipWithError(
+          ("the client area was not repainted after " + command).toStdString().c_str());
+    }
+    return painted;
+  };
+  for (auto _ : state) {
+    const TCell at = form->FieldAnnouncer.Focus().Cursor;
+    const QString move = at.Col == ColCount - 1 ? "key Down" : "key Right";
+    if (!counted(move, moveAllocations)) {
+      return;
+    }
+    // A click on the far side of the field places a bacterium, and a second
+    // one takes it away again, untimed, after the first has been painted.
+    const QString click =
+        QString("click %1 %2").arg(ColCount - 1 - at.Col).arg(RowCount - 1 - at.Row);
+    if (!counted(click, clickAllocations)) {
+      return;
+    }
+    state.PauseTiming();
+    const auto untimed = [&](const QString& command) {
+      const int paints = watch.Paints();
+      Run(*form, command);
+      return watch.WaitPaintedAfter(paints);
+    };
+    const bool painted = untimed(click);
+    const bool marked = untimed("key Right");
+    const bool back = untimed("key Left");
+    state.ResumeTiming();
+    if (!painted || !marked || !back) {
+      state.SkipWithError("the client area was not repainted between the counted moves");
+      return;
+    }
+  }
+  const double moves = static_cast<double>(state.iterations());
+  const double perMove = static_cast<double>(moveAllocations) / moves;
+  const double perClick = static_cast<double>(clickAllocations) / moves;
+  if (perMove - perClick > MostExtraPerMove) {
+    state.SkipWithError(("a cursor move allocates " + std::to_string(perMove) + " times, a click " +
+                         std::to_string(perClick) + "; the move may allocate at most 5 more")
+                            .c_str());
+    return;
+  }
+  state.counters["allocs_key_move"] = perMove;
+  state.counters["allocs_click"] = perClick;
+}
+
 // A fixed number of each, so that the untimed work between them does not
 // stretch the run: every cell is clicked at least once.
 BENCHMARK(AllocationsPerGeneration)->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AllocationsPerClick)->Iterations(2 * CellCount)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WholeLoopAllocationsPerTick)->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WholeLoopAllocationsPerKeyMove)->Iterations(CellCount)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -9,10 +9,12 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include <QTest>
 #include <QWidget>
 
 #include "bench_support.h"
 #include "drawing_support.h"
+#include "form_driver.h"
 #include "simulation/world.h"
 #include "window/Unit1.h"
 
@@ -30,13 +32,29 @@ constexpr const char* OutOfReachAtRatio1 =
 // Every timed tick is the first tick of the same full, mixed field: before
 // each, untimed, the world is restored, painted again and the repaint of
 // that let through, so that the picture shows the world the tick starts
-// from.
+// from. With the argument 1 the keyboard's mark shows, on a cell the
+// generation repaints, and every repaint draws it over the picture.
 void TickThroughWindow(benchmark::State& state) {
   std::unique_ptr<TForm1> form = LaidOutForm(state);
   if (!form) {
     return;
   }
   TPaintWatch watch(*form);
+  if (state.range(0) == 1) {
+    // The mark shows only while the field has the focus.
+    if (!QTest::qWaitForWindowActive(form->Window()) || !form->HasFocus()) {
+      state.SkipWithError("the window did not take the keyboard focus");
+      return;
+    }
+    const int unmarked = watch.Paints();
+    for (const char* key : {"key PageDown", "key Right", "key Up"}) {
+      Run(*form, key);
+    }
+    if (!watch.WaitPaintedAfter(unmarked)) {
+      state.SkipWithError("the mark was not painted after the keys");
+      return;
+    }
+  }
   const TWorld start = DenseMixedWorld();
   const double ratio = form->Client()->devicePixelRatioF();
   TDiscCopy copy(ratio);
@@ -60,7 +78,12 @@ void TickThroughWindow(benchmark::State& state) {
   copy.Report(state, timer, Goal, ratio == 1 ? OutOfReachAtRatio1 : nullptr);
 }
 
-BENCHMARK(TickThroughWindow)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(TickThroughWindow)
+    ->ArgName("marked")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

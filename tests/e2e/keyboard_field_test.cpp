@@ -37,7 +37,8 @@ std::optional<TRect> YellowOnScreen(const TImage& screen, TPoint client, TScale 
 // one before its right and bottom ones (client pixels 16 + 20 col to
 // 34 + 20 col), on the screen.
 TRect MarkOnScreen(TPoint client, TScale scale, int col, int row) {
-  const TRect inside = ScaledBox({16 + 20 * col, 16 + 20 * row, 35 + 20 * col, 35 + 20 * row}, scale);
+  const TRect inside =
+      ScaledBox({16 + 20 * col, 16 + 20 * row, 35 + 20 * col, 35 + 20 * row}, scale);
   return {client.X + inside.Left, client.Y + inside.Top, client.X + inside.Right,
           client.Y + inside.Bottom};
 }
