@@ -1,6 +1,7 @@
 // The main window on the offscreen platform: the commands in any order, the
 // timer's pacing, clicks on the field, and the picture following the world.
 #include <clocale>
+#include <vector>
 
 #include <QAction>
 #include <QByteArray>
@@ -289,17 +290,24 @@ private slots:
     QCOMPARE(form->Timer1.Interval(), 500);
   }
 
+  // The moments the timer fires are taken as it fires, not when a poll
+  // notices the number: a loaded machine polls late, never early.
   void firstGenerationComesAfterAFullSecond() {
     auto form = StartProgram();
     Do(*form, "setpoints");
     QElapsedTimer clock;
+    std::vector<qint64> fired;
+    const auto tick = form->Timer1.OnTimer;
+    form->Timer1.OnTimer = [&] {
+      fired.push_back(clock.elapsed());
+      tick();
+    };
     clock.start();
     Do(*form, "start");
-    QTRY_COMPARE_WITH_TIMEOUT(form->Labelpok.Caption(), QString("1"), 3000);
-    QVERIFY2(clock.elapsed() >= 990, qPrintable(QString::number(clock.elapsed())));
-    clock.restart();
-    QTRY_COMPARE_WITH_TIMEOUT(form->Labelpok.Caption(), QString("2"), 3000);
-    QVERIFY2(clock.elapsed() >= 490, qPrintable(QString::number(clock.elapsed())));
+    QTRY_COMPARE_WITH_TIMEOUT(form->Labelpok.Caption(), QString("2"), 4000);
+    QCOMPARE(fired.size(), std::size_t{2});
+    QVERIFY2(fired[0] >= 990, qPrintable(QString::number(fired[0])));
+    QVERIFY2(fired[1] - fired[0] >= 490, qPrintable(QString::number(fired[1] - fired[0])));
   }
 
   void clickMapsToCell_data() {
