@@ -56,6 +56,8 @@ public:
   // back among them (the focus is told first); of lines asked for
   // meanwhile, the last. Nothing without a screen reader.
   void Announce(const QString& line);
+  // A line asked for is waiting to be said.
+  bool Announcing() const { return linePending_; }
 
 protected:
   bool event(QEvent* event) override;
@@ -69,16 +71,20 @@ private:
     void operator()(TAnnouncement* announcement) const;
   };
 
-  // Tells, once the event loop is back, a focus gained and then the line
-  // asked for, whichever of them are pending.
-  void PostTold();
+  // Tells a focus gained and then the line asked for, whichever of them
+  // are pending.
+  void TellPending();
+  // Posts the one request (TRepaintRequest) by which, once the event loop
+  // is back, the canvas's changes are repainted and what is pending is
+  // told; nothing while one is on its way.
+  void PostRequest();
 
   TCanvas& canvas_;
   std::unique_ptr<TAnnouncement, TUnregister> announcement_;
   QString pendingLine_;
   bool linePending_ = false;
   bool focusInPending_ = false;
-  bool toldPosted_ = false;
+  bool requestPosted_ = false;
   TColor background_ = clWhite;
   bool repaintRequested_ = false;
 };
