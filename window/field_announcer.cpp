@@ -127,12 +127,19 @@ bool TFieldAnnouncer::Listened() const {
 }
 
 void TFieldAnnouncer::FocusCursor() {
-  toldKind_ = world_.KindGrid(focus_.Cursor.Col, focus_.Cursor.Row);
+  const std::int32_t kind = world_.KindGrid(focus_.Cursor.Col, focus_.Cursor.Row);
+  if (focusTold_ && *focusTold_ == focus_.Cursor) {
+    SayKind(kind);
+    return;
+  }
+  toldKind_ = kind;
+  focusTold_ = focus_.Cursor;
   QAccessibleEvent focus(Table()->Cell(focus_.Cursor), QAccessible::Focus);
   QAccessible::updateAccessibility(&focus);
 }
 
 void TFieldAnnouncer::FocusTable() {
+  focusTold_.reset();
   QAccessibleEvent focus(Table(), QAccessible::Focus);
   QAccessible::updateAccessibility(&focus);
 }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "field_accessible.h"
 #include "simulation/world.h"
@@ -61,7 +62,10 @@ public:
 private:
   // The cursor's cell holds the focus, and a screen reader listens.
   bool Listened() const;
-  // The cursor's cell takes the focus, and its kind is said with it.
+  // The cursor's cell takes the focus, and its kind is said with it. When
+  // the cell is the last one told as the focus (the cursor came back to it
+  // from a cell clicked), its kind is said instead: a screen reader drops
+  // a focus event for the object it holds as its focus already.
   void FocusCursor();
   // The table takes the focus, its cells unread.
   void FocusTable();
@@ -74,5 +78,7 @@ private:
   TFieldFocus focus_;
   // The kind under the cursor as last told.
   std::int32_t toldKind_ = ckEmpty;
+  // The cell last given the focus by an event; nothing once the table was.
+  std::optional<TCell> focusTold_;
   TFieldAccessible* table_ = nullptr; // registered in Qt's cache; deleted here
 };

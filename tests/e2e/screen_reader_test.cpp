@@ -388,6 +388,14 @@ TEST_P(ScreenReader, FieldIsWalkedFollowedAndEdited) {
   Session->Xdo().Keys({"Return"});
   ASSERT_TRUE(ToldOnce(Bare(Empty), from, "after Return on the cursor's cell"));
   ASSERT_TRUE(Session->ShowsField(FieldWith({}), "edit-key"));
+  // A click beside the cursor's cell, and back with an arrow to the cell
+  // that Orca may still hold as its focus: each told once, as its kind.
+  from = Reader->Spoken().size();
+  Session->ClickCell(2, 0);
+  ASSERT_TRUE(ToldOnce(Bacterium, from, "after a click beside the cursor"));
+  from = Reader->Spoken().size();
+  Session->Xdo().Keys({"Left"});
+  ASSERT_TRUE(ToldOnce(Bare(Empty), from, "after Left back from the cell clicked"));
 
   // Three in a row grow above and below the middle one. Each click is told
   // once, as the new kind: the first after a long jump of the pointer, far
@@ -399,8 +407,8 @@ TEST_P(ScreenReader, FieldIsWalkedFollowedAndEdited) {
     Session->ClickCell(col, 5);
     ASSERT_TRUE(ToldOnce(Bacterium, from, "after a click on cell " + std::to_string(col) + " 5"));
   }
-  ASSERT_TRUE(
-      Session->ShowsField(FieldWith({{5, 5, 'B'}, {6, 5, 'B'}, {7, 5, 'B'}}), "row-of-three"));
+  ASSERT_TRUE(Session->ShowsField(FieldWith({{2, 0, 'B'}, {5, 5, 'B'}, {6, 5, 'B'}, {7, 5, 'B'}}),
+                                  "row-of-three"));
   // The cursor came with the clicks: the arrows go on from the last one.
   ASSERT_TRUE(KeysSay({"Left", "Up"}, is(Empty), "the empty cell above the middle"));
   ASSERT_TRUE(KeysSay({"alt"}, has("Начать игру"), "\"Начать игру\""));

@@ -30,6 +30,7 @@ private slots:
   void keysWalkTheCursor();
   void keysBeforeTheLayoutAreNotTaken();
   void clickBringsTheCursor();
+  void keyBackFromAClickSaysTheKind();
   void editOnTheCursorSaysTheNewKind_data();
   void editOnTheCursorSaysTheNewKind();
   void changeUnderTheCursorIsSaidOnce_data();
@@ -138,6 +139,27 @@ void FieldCursorTest::clickBringsTheCursor() {
   QVERIFY(Run(*form_, "at 5 5"));
   QCOMPARE(TakeEvents().size(), std::size_t{0});
   QCOMPARE(Watched->focusChild(), CellAt(6, 7));
+}
+
+void FieldCursorTest::keyBackFromAClickSaysTheKind() {
+  WaitForFieldFocus();
+  SetPoints();
+  QVERIFY(Run(*form_, "bacteria"));
+  QVERIFY(Run(*form_, "key Right"));
+  QVERIFY(Run(*form_, "click 2 0"));
+  TakeEvents();
+  // Back to the cell last told as the focus, which a screen reader holds
+  // still: a focus event for it would be dropped, and the kind is said.
+  QVERIFY(Run(*form_, "key Left"));
+  std::vector<TSeenEvent> events = TakeEvents();
+  QCOMPARE(Lines(events), QStringList{QStringLiteral("Пусто")});
+  QCOMPARE(AboutTheField(events), 0);
+  QCOMPARE(Watched->focusChild(), CellAt(1, 0));
+  // On from there, the focus as usual.
+  QVERIFY(Run(*form_, "key Left"));
+  events = TakeEvents();
+  QCOMPARE(Focused(events), (std::vector<QAccessibleInterface*>{CellAt(0, 0)}));
+  QVERIFY(Lines(events).isEmpty());
 }
 
 void FieldCursorTest::editOnTheCursorSaysTheNewKind_data() {
