@@ -12,7 +12,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
-#include <QTimer>
 #include <QTransform>
 
 #include "platform/announcement.h"
@@ -81,22 +80,26 @@ void TClientArea::Announce(const QString& line) {
   }
   pendingLine_ = line;
   linePending_ = true;
-  PostTold();
+  PostRequest();
 }
 
-void TClientArea::PostTold() {
-  if (!std::exchange(toldPosted_, true)) {
-    QTimer::singleShot(0, this, [this] {
-      toldPosted_ = false;
-      // The focus first: a screen reader speaks the focus's new place,
-      // and a line said before it would be cut short.
-      if (std::exchange(focusInPending_, false) && hasFocus() && OnFocusChange) {
-        OnFocusChange(true);
-      }
-      if (std::exchange(linePending_, false)) {
-        announcement_->Say(pendingLine_);
-      }
-    });
+void TClientArea::TellPending() {
+  // The focus first: a screen reader speaks the focus's new place, and a
+  // line said before it would be cut short. The owner may leave the focus
+  // untold while a line waits (Announcing()), and may ask for a line.
+  if (std::exchange(focusInPending_, false) && hasFocus() && OnFocusChange) {
+    OnFocusChange(true);
+  }
+  if (std::exchange(linePending_, false)) {
+    announcement_->Say(pendingLine_);
+  }
+}
+
+void TClientArea::PostRequest() {
+  // The request comes from a slot of its own: telling, like drawing,
+  // allocates nothing.
+  if (!std::exchange(requestPosted_, true)) {
+    QCoreApplication::postEvent(this, new TRepaintRequest);
   }
 }
 
@@ -121,7 +124,7 @@ void TClientArea::SetKeyboardMarkOn(bool on) {
 
 void TClientArea::MarkChanged() {
   markChanged_ = true;
-  RequestRepaint();
+  PostRequest();
 }
 
 void TClientArea::keyPressEvent(QKeyEvent* event) {
@@ -135,12 +138,11 @@ void TClientArea::keyPressEvent(QKeyEvent* event) {
 // Qt's own handlers would repaint the whole client area, which looks the
 // same with the focus as without.
 void TClientArea::focusInEvent(QFocusEvent*) {
-  MarkChanged();
   // Qt tells assistive technology that the client area has the focus only
   // after this handler; what the owner tells of the focus must come later
   // still, or Qt's word is the last.
   focusInPending_ = true;
-  PostTold();
+  MarkChanged();
 }
 
 void TClientArea::focusOutEvent(QFocusEvent*) {
@@ -151,19 +153,20 @@ void TClientArea::focusOutEvent(QFocusEvent*) {
 }
 
 void TClientArea::RequestRepaint() {
-  if (!std::exchange(repaintRequested_, true)) {
-    QCoreApplication::postEvent(this, new TRepaintRequest);
-  }
+  repaintRequested_ = true;
+  PostRequest();
 }
 
 bool TClientArea::event(QEvent* event) {
   if (event->type() == TRepaintRequest::Type()) {
-    repaintRequested_ = false;
-    const QRect changed = canvas_.TakeChanges();
-    // A handler may change pixels and then change them back, or draw
-    // nothing after all.
-    if (!changed.isEmpty()) {
-      update(RepaintedRect(changed, canvas_.Scale().Ratio(), devicePixelRatioF()));
+    requestPosted_ = false;
+    if (std::exchange(repaintRequested_, false)) {
+      const QRect changed = canvas_.TakeChanges();
+      // A handler may change pixels and then change them back, or draw
+      // nothing after all.
+      if (!changed.isEmpty()) {
+        update(RepaintedRect(changed, canvas_.Scale().Ratio(), devicePixelRatioF()));
+      }
     }
     if (std::exchange(markChanged_, false)) {
       const QRect shown = KeyboardMarkShown() ? mark_ : QRect();
@@ -176,6 +179,7 @@ bool TClientArea::event(QEvent* event) {
         markShown_ = shown;
       }
     }
+    TellPending();
     return true;
   }
   return QWidget::event(event);

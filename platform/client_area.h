@@ -68,6 +68,8 @@ public:
   // back among them (the focus is told first); of lines asked for
   // meanwhile, the last. Nothing without a screen reader.
   void Announce(const QString& line);
+  // A line asked for is waiting to be said.
+  bool Announcing() const { return linePending_; }
 
 protected:
   bool event(QEvent* event) override;
@@ -84,17 +86,20 @@ private:
   // Asks for a repaint of the mark's place as it is shown now, and of where
   // it was when the last repaint was asked for.
   void MarkChanged();
-
-  // Tells, once the event loop is back, a focus gained and then the line
-  // asked for, whichever of them are pending.
-  void PostTold();
+  // Tells a focus gained and then the line asked for, whichever of them
+  // are pending.
+  void TellPending();
+  // Posts the one request (TRepaintRequest) by which, once the event loop
+  // is back, the canvas's changes are repainted and what is pending is
+  // told; nothing while one is on its way.
+  void PostRequest();
 
   TCanvas& canvas_;
   std::unique_ptr<TAnnouncement, TUnregister> announcement_;
   QString pendingLine_;
   bool linePending_ = false;
   bool focusInPending_ = false;
-  bool toldPosted_ = false;
+  bool requestPosted_ = false;
   TColor background_ = clWhite;
   bool repaintRequested_ = false;
   QRect mark_;

@@ -135,6 +135,10 @@ void TForm::Announce(const QString& line) {
   client_->Announce(line);
 }
 
+bool TForm::Announcing() const {
+  return client_->Announcing();
+}
+
 QWidget* TForm::Window() const {
   return window_.get();
 }

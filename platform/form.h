@@ -92,6 +92,10 @@ public:
   // Says `line` to a screen reader without moving its focus; nothing when
   // none listens.
   void Announce(const QString& line);
+  // A line asked for is waiting to be said: it is said once the handler
+  // that asked and what follows from it are done, a menu giving the focus
+  // back among them.
+  bool Announcing() const;
 
   void Show();
 

@@ -1,5 +1,6 @@
-// The event by which a client area hands its canvas's changes to Qt once
-// the handler that made them has returned.
+// The event by which a client area hands its canvas's changes to Qt, and
+// tells assistive technology what it has to tell, once the handler that
+// made them has returned.
 #pragma once
 
 #include <array>
@@ -8,9 +9,9 @@
 #include <QEvent>
 
 // Posted to the client area; Qt deletes posted events. They come from a few
-// slots of their own, so that a drawing handler allocates nothing: one
-// request is pending per form at most, and a program has few forms. Beyond
-// the slots they come from the heap.
+// slots of their own, so that a handler that draws or says a line
+// allocates nothing: one request is pending per form at most, and a
+// program has few forms. Beyond the slots they come from the heap.
 class TRepaintRequest final : public QEvent {
 public:
   TRepaintRequest();

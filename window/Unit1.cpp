@@ -108,7 +108,7 @@ void TForm1::FormClick(std::int32_t x, std::int32_t y) {
 
 void TForm1::EditFieldCell(TCell cell) {
   EditCell(World, Painter, cell.Col, cell.Row, EditMode);
-  FieldAnnouncer.CellClicked(cell);
+  FieldAnnouncer.CellEdited(cell);
   FollowCursor();
 }
 

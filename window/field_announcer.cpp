@@ -52,15 +52,17 @@ void TFieldAnnouncer::FieldLaidOut() {
   QAccessibleEvent created(Table(), QAccessible::ObjectCreated);
   QAccessible::updateAccessibility(&created);
   if (focus_.Focused) {
-    FocusCursor();
+    FocusTable();
   }
 }
 
 void TFieldAnnouncer::FocusChanged(bool focused) {
   focus_.Focused = focused;
-  if (Listened()) {
-    FocusCursor();
+  if (!Listened() || form_.Announcing()) {
+    return;
   }
+  FocusTable();
+  FieldChanged();
 }
 
 bool TFieldAnnouncer::KeyPressed(const QKeyEvent& key) {
@@ -106,25 +108,17 @@ bool TFieldAnnouncer::KeyPressed(const QKeyEvent& key) {
   return true;
 }
 
-void TFieldAnnouncer::CellClicked(TCell cell) {
-  if (cell != focus_.Cursor) {
-    focus_.Cursor = cell;
-    if (Listened()) {
-      FocusCursor();
-    }
-    return;
+void TFieldAnnouncer::CellEdited(TCell cell) {
+  focus_.Cursor = cell;
+  if (Listened()) {
+    SayKind(world_.KindGrid(cell.Col, cell.Row));
   }
-  FieldChanged();
 }
 
 void TFieldAnnouncer::FieldChanged() {
   const std::int32_t kind = world_.KindGrid(focus_.Cursor.Col, focus_.Cursor.Row);
-  if (kind == toldKind_) {
-    return;
-  }
-  if (Listened()) {
-    toldKind_ = kind;
-    form_.Announce(CellName(kind));
+  if (kind != toldKind_ && Listened()) {
+    SayKind(kind);
   }
 }
 
@@ -133,7 +127,24 @@ bool TFieldAnnouncer::Listened() const {
 }
 
 void TFieldAnnouncer::FocusCursor() {
-  toldKind_ = world_.KindGrid(focus_.Cursor.Col, focus_.Cursor.Row);
+  const std::int32_t kind = world_.KindGrid(focus_.Cursor.Col, focus_.Cursor.Row);
+  if (focusTold_ && *focusTold_ == focus_.Cursor) {
+    SayKind(kind);
+    return;
+  }
+  toldKind_ = kind;
+  focusTold_ = focus_.Cursor;
   QAccessibleEvent focus(Table()->Cell(focus_.Cursor), QAccessible::Focus);
   QAccessible::updateAccessibility(&focus);
+}
+
+void TFieldAnnouncer::FocusTable() {
+  focusTold_.reset();
+  QAccessibleEvent focus(Table(), QAccessible::Focus);
+  QAccessible::updateAccessibility(&focus);
+}
+
+void TFieldAnnouncer::SayKind(std::int32_t kind) {
+  toldKind_ = kind;
+  form_.Announce(CellName(kind));
 }

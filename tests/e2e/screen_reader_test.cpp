@@ -6,10 +6,13 @@
 // accessibility is off, and on. Keys pressed before the field is laid out,
 // flat review among them; then the first Alt opens the menu bar and the
 // arrows walk it; the field, laid out by keyboard, is walked with the
-// arrows and read by "where am I" and flat review; Orca's own click on the
-// reviewed cell edits it; a running game is heard at the keyboard cursor,
-// and the generation number when the game is paused and when Space asks
-// for it.
+// arrows and read by "where am I" and flat review, and the focus coming
+// back from a menu is told as a standard table's, none of its cells read;
+// Orca's own click on the reviewed cell, the edit key at the cursor and
+// clicks far from it (after a long jump of the pointer too) are each told
+// once, as the new kind; a running game is heard at the keyboard cursor,
+// and the generation number, the first thing said, when the game is
+// paused, and when Space asks for it.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -85,6 +88,17 @@ const std::string Generation = "Поколение: ";
 // Generous for the sanitizer build on a loaded machine: Orca's flat review
 // alone walks some 800 objects.
 constexpr auto SpeechTimeout = 30s;
+
+// How long Orca writes nothing to its log once it has caught up: it logs
+// every step of every event it handles.
+constexpr auto QuietSpell = 1500ms;
+
+// What Orca says of a key it echoes, "return " (Orca 43) or "Return".
+bool IsKeyEcho(const std::string& said) {
+  static const std::regex echo(
+      "(left |right )?(return|alt|escape|space|slash|right|left|up|down) ?", std::regex::icase);
+  return std::regex_match(said, echo);
+}
 
 // An utterance without what ends it: Orca 43 ends some with a full stop or
 // a space that Orca 48 leaves out.
@@ -200,6 +214,84 @@ protected:
     return (Reader->MajorVersion() < 48 ? "notification " : "") + line;
   }
 
+  // Waits until Orca has told `kind` as the program announces it, from the
+  // `from`th utterance on, and then until Orca is quiet: successful when
+  // that was the one utterance since `from` to name a cell's kind, in any
+  // form (a cell, a row, a notification).
+  ::testing::AssertionResult ToldOnce(const std::string& kind, std::size_t from,
+                                      const std::string& when) {
+    const std::string told = Told(kind);
+    const auto heard = [&](const TUtterance& said) {
+      return said.Announced && Bare(said.Text) == Bare(told);
+    };
+    if (!Reader->WaitFor(heard, from, SpeechTimeout) ||
+        !Reader->WaitUntilQuiet(QuietSpell, SpeechTimeout)) {
+      return ::testing::AssertionFailure() << "Orca did not tell " << kind << " " << when
+                                           << "; it said: " << Reader->SpokenSince(from)
+                                           << " (debug log " << Reader->DebugLog() << ")";
+    }
+    if (KindsNamed(from) != 1) {
+      return ::testing::AssertionFailure()
+             << "Orca named a kind more than once " << when << ": " << Reader->SpokenSince(from)
+             << " (debug log " << Reader->DebugLog() << ")";
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  // How many utterances from the `from`th on name a cell's kind.
+  std::ptrdiff_t KindsNamed(std::size_t from) {
+    const std::vector<TUtterance>& spoken = Reader->Spoken();
+    return std::count_if(spoken.begin() + static_cast<std::ptrdiff_t>(from), spoken.end(),
+                         [](const TUtterance& said) {
+                           return Contains(said.Text, "Пусто") || Contains(said.Text, "Бактерия") ||
+                                  Contains(said.Text, "Вирус");
+                         });
+  }
+
+  // Presses `keys`, which give the focus back to the field (from a menu),
+  // and waits until Orca has told the table and is quiet: successful when
+  // it read none of the cells, as it reads a standard table the focus comes
+  // back to. What the program announces meanwhile (a generation's change
+  // under the cursor) does not count.
+  ::testing::AssertionResult MenuCommandTellsTheTable(const std::vector<std::string>& keys,
+                                                      const std::string& when) {
+    const std::size_t from = Reader->Spoken().size();
+    Session->Xdo().Keys(keys);
+    if (!Reader->WaitFor(
+            [](const TUtterance& said) {
+              return Bare(said.Text) == "table with 25 rows 32 columns";
+            },
+            from, SpeechTimeout) ||
+        !Reader->WaitUntilQuiet(QuietSpell, SpeechTimeout)) {
+      return ::testing::AssertionFailure() << "Orca did not tell the table after " << when
+                                           << "; it said: " << Reader->SpokenSince(from)
+                                           << " (debug log " << Reader->DebugLog() << ")";
+    }
+    const std::vector<TUtterance>& spoken = Reader->Spoken();
+    const auto cells = std::count_if(spoken.begin() + static_cast<std::ptrdiff_t>(from),
+                                     spoken.end(), [](const TUtterance& said) {
+                                       return !said.Announced && (Bare(said.Text) == Bare(Empty) ||
+                                                                  Bare(said.Text) == Bacterium);
+                                     });
+    if (cells != 0) {
+      return ::testing::AssertionFailure()
+             << "Orca read " << cells << " cells after " << when << ": "
+             << Reader->SpokenSince(from) << " (debug log " << Reader->DebugLog() << ")";
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  // The first utterance from the `from`th on that is not the echo of a key
+  // pressed, waiting for one; nothing within the time-out.
+  std::optional<TUtterance> FirstAfterEcho(std::size_t from) {
+    const auto index = Reader->WaitFor([](const TUtterance& said) { return !IsKeyEcho(said.Text); },
+                                       from, SpeechTimeout);
+    if (!index) {
+      return std::nullopt;
+    }
+    return Reader->Spoken()[*index];
+  }
+
   static std::string Join(const std::vector<std::string>& keys) {
     std::string joined;
     for (const std::string& key : keys) {
@@ -267,22 +359,17 @@ TEST_P(ScreenReader, FieldIsWalkedFollowedAndEdited) {
   ASSERT_TRUE(KeysSay({"Right"}, has("Продолжить жизнь"), "\"Продолжить жизнь\""));
   ASSERT_TRUE(KeysSay({"Right"}, has("Задать точки"), "\"Задать точки\""));
   ASSERT_TRUE(KeysSay({"Down"}, is("Бактерии."), "the submenu's first line"));
-  // Orca 43 names the table and says the cell; Orca 48 reads the cell's
-  // row, as it does whenever the focus comes into a table from elsewhere.
-  if (Reader->MajorVersion() < 48) {
-    ASSERT_TRUE(KeysSay({"Return"}, is("table with 25 rows 32 columns"), "the field's table"));
-    ASSERT_TRUE(Heard(is(Empty), 0, "its first cell", "with the table"));
-  } else {
-    ASSERT_TRUE(KeysSayRow({"Return"}, Empty, 32));
-  }
+  // The focus comes into the table as into a standard one: Orca says the
+  // table, and reads none of its cells.
+  ASSERT_TRUE(MenuCommandTellsTheTable({"Return"}, "laying the field out"));
 
   // The arrows walk the cells; "where am I" gives the row and the column.
   ASSERT_TRUE(KeysSay({"Right"}, is(Empty), "the next cell"));
   ASSERT_TRUE(KeysSayRow({"Down"}, Empty, 32));
   ASSERT_TRUE(KeysSay({"KP_Enter"}, is("column 2 of 32 row 2 of 25."), "the cell's place"));
-  // Escape from a menu comes back to the field.
+  // Escape from a menu comes back to the table.
   ASSERT_TRUE(KeysSay({"alt"}, has("Начать игру"), "\"Начать игру\""));
-  ASSERT_TRUE(KeysSay({"Escape"}, is(Empty), "the cell the focus came back to"));
+  ASSERT_TRUE(MenuCommandTellsTheTable({"Escape"}, "leaving the menu"));
 
   // Flat review reads the field; Orca's click on the reviewed cell edits it.
   // Orca takes seconds over flat review in the sanitizer build, and then Qt
@@ -292,25 +379,54 @@ TEST_P(ScreenReader, FieldIsWalkedFollowedAndEdited) {
   ASSERT_TRUE(KeysSay(
       {"KP_Up"}, [](const TUtterance& said) { return Count(said.Text, "Пусто") == 32; },
       "the field's line in flat review"));
-  ASSERT_TRUE(KeysSay({"KP_Divide"}, told(Bacterium), "the clicked cell's new kind"));
+  std::size_t from = Reader->Spoken().size();
+  Session->Xdo().Keys({"KP_Divide"});
+  ASSERT_TRUE(ToldOnce(Bacterium, from, "after Orca's click on the reviewed cell"));
   ASSERT_TRUE(Session->ShowsField(FieldWith({{1, 0, 'B'}}), "reviewed-click"));
+  // The edit key at the cursor says the new kind, and only that.
+  from = Reader->Spoken().size();
+  Session->Xdo().Keys({"Return"});
+  ASSERT_TRUE(ToldOnce(Bare(Empty), from, "after Return on the cursor's cell"));
+  ASSERT_TRUE(Session->ShowsField(FieldWith({}), "edit-key"));
+  // A click beside the cursor's cell, and back with an arrow to the cell
+  // that Orca may still hold as its focus: each told once, as its kind.
+  from = Reader->Spoken().size();
+  Session->ClickCell(2, 0);
+  ASSERT_TRUE(ToldOnce(Bacterium, from, "after a click beside the cursor"));
+  from = Reader->Spoken().size();
+  Session->Xdo().Keys({"Left"});
+  ASSERT_TRUE(ToldOnce(Bare(Empty), from, "after Left back from the cell clicked"));
 
-  // Three in a row grow above and below the middle one: the cursor waits
-  // there, and the game is heard when the generation changes it.
+  // Three in a row grow above and below the middle one. Each click is told
+  // once, as the new kind: the first after a long jump of the pointer, far
+  // from the cursor's cell.
+  const TPoint client = Session->Client();
+  Session->Xdo().MoveTo({client.X + 600, client.Y + 480});
   for (const int col : {5, 6, 7}) {
+    from = Reader->Spoken().size();
     Session->ClickCell(col, 5);
+    ASSERT_TRUE(ToldOnce(Bacterium, from, "after a click on cell " + std::to_string(col) + " 5"));
   }
-  ASSERT_TRUE(Session->ShowsField(FieldWith({{1, 0, 'B'}, {5, 5, 'B'}, {6, 5, 'B'}, {7, 5, 'B'}}),
+  ASSERT_TRUE(Session->ShowsField(FieldWith({{2, 0, 'B'}, {5, 5, 'B'}, {6, 5, 'B'}, {7, 5, 'B'}}),
                                   "row-of-three"));
+  // The cursor came with the clicks: the arrows go on from the last one.
   ASSERT_TRUE(KeysSay({"Left", "Up"}, is(Empty), "the empty cell above the middle"));
   ASSERT_TRUE(KeysSay({"alt"}, has("Начать игру"), "\"Начать игру\""));
   const std::size_t started = Reader->Spoken().size();
-  ASSERT_TRUE(
-      KeysSay({"Return"}, told(Bacterium), "the cursor's cell born in the first generation"));
-  // Then nothing changes there: a pause says the number the window shows.
+  ASSERT_TRUE(MenuCommandTellsTheTable({"Return"}, "\"Начать игру\""));
+  ASSERT_TRUE(Heard(told(Bacterium), started, "the cursor's cell born in the first generation",
+                    "after \"Начать игру\""));
+  // Then nothing changes there: a pause says the number the window shows,
+  // before anything else.
   ASSERT_TRUE(KeysSay({"alt"}, has("Начать игру"), "\"Начать игру\""));
   ASSERT_TRUE(KeysSay({"Right"}, has("Пауза"), "\"Пауза\""));
-  ASSERT_TRUE(KeysSay({"Return"}, toldStart(Generation), "the generation number"));
+  const std::size_t paused = Reader->Spoken().size();
+  Session->Xdo().Keys({"Return"});
+  const std::optional<TUtterance> first = FirstAfterEcho(paused);
+  ASSERT_TRUE(first) << Reader->SpokenSince(paused);
+  EXPECT_TRUE(toldStart(Generation)(*first))
+      << "the number first after \"Пауза\": " << Reader->SpokenSince(paused);
+  ASSERT_TRUE(Reader->WaitUntilQuiet(QuietSpell, SpeechTimeout));
   const std::vector<TUtterance>& spoken = Reader->Spoken();
   int announced = 0;
   std::string number;
@@ -324,6 +440,7 @@ TEST_P(ScreenReader, FieldIsWalkedFollowedAndEdited) {
   }
   EXPECT_EQ(announced, 2) << "the cursor's cell once, the number once: "
                           << Reader->SpokenSince(started);
+  EXPECT_EQ(KindsNamed(paused), 0) << "after \"Пауза\": " << Reader->SpokenSince(paused);
   ASSERT_FALSE(number.empty()) << Reader->SpokenSince(started);
   const std::optional<int> shown = ShownGeneration(Session->Shot(), Session->Client());
   EXPECT_EQ(shown, std::stoi(number)) << "screenshot: " << Session->Keep("paused");

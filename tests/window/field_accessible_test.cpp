@@ -43,7 +43,8 @@ void FieldAccessibleTest::tableArrivesWhenLaidOut() {
   Watched = FieldTable(*form_);
   QVERIFY(Watched);
   // A new child, whose states nobody has read: on the screen, and the
-  // focus at its first cell, since the client area has the focus.
+  // focus on it, since the client area has the focus, its first cell the
+  // focused one.
   const std::vector<TSeenEvent> events = TakeEvents();
   int created = 0;
   for (const TSeenEvent& event : events) {
@@ -51,7 +52,8 @@ void FieldAccessibleTest::tableArrivesWhenLaidOut() {
     QVERIFY(event.Type != QAccessible::ObjectShow || !event.Line.isNull());
   }
   QCOMPARE(created, 1);
-  QCOMPARE(Focused(events), (std::vector<QAccessibleInterface*>{CellAt(0, 0)}));
+  QCOMPARE(LastFocus(events), Watched);
+  QCOMPARE(Watched->focusChild(), CellAt(0, 0));
   QVERIFY(!Watched->state().invisible);
   QVERIFY(!CellAt(16, 12)->state().invisible);
   // A reset keeps the same table, and so does opening "set points" again.

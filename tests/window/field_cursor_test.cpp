@@ -1,8 +1,9 @@
 // The field's keyboard cursor and what the field says: the cursor walked by
-// the keys and brought by clicks, holding the focus while the client area
-// has it; the kind under it said when a handler changes it, the number at a
-// pause and on Space; nothing with no assistive technology listening, and
-// nothing allocated once the cells are made.
+// the keys and brought by edits, holding the focus while the client area
+// has it, the table told when the focus comes back; the new kind said once
+// at every edit and when a handler changes the kind under the cursor, the
+// number at a pause and on Space; nothing with no assistive technology
+// listening, and nothing allocated once the cells are made.
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -29,11 +30,13 @@ private slots:
   void keysWalkTheCursor();
   void keysBeforeTheLayoutAreNotTaken();
   void clickBringsTheCursor();
+  void keyBackFromAClickSaysTheKind();
   void editOnTheCursorSaysTheNewKind_data();
   void editOnTheCursorSaysTheNewKind();
   void changeUnderTheCursorIsSaidOnce_data();
   void changeUnderTheCursorIsSaidOnce();
   void focusElsewhereSaysNothing();
+  void focusBackTellsTheTable();
   void pauseSaysTheNumber();
   void spaceSaysTheNumber();
   void nothingIsToldWithNobodyListening();
@@ -111,44 +114,88 @@ void FieldCursorTest::keysBeforeTheLayoutAreNotTaken() {
 void FieldCursorTest::clickBringsTheCursor() {
   WaitForFieldFocus();
   SetPoints();
-  QVERIFY(Run(*form_, "bacteria"));
+  // Before a kind is chosen a click changes nothing, yet brings the cursor
+  // and says what the cell holds.
   TakeEvents();
+  QVERIFY(Run(*form_, "click 9 3"));
+  const std::vector<TSeenEvent> unchosen = TakeEvents();
+  QCOMPARE(Lines(unchosen), QStringList{QStringLiteral("Пусто")});
+  QCOMPARE(AboutTheField(unchosen), 0);
+  QCOMPARE(Watched->focusChild(), CellAt(9, 3));
+  QVERIFY(Run(*form_, "bacteria"));
   QVERIFY(Run(*form_, "click 5 7"));
   const std::vector<TSeenEvent> events = TakeEvents();
-  // The cell's focus says its new kind; no name change is sent.
-  QCOMPARE(Focused(events), (std::vector<QAccessibleInterface*>{CellAt(5, 7)}));
+  // The new kind is said, and nothing else is sent: no focus, which a
+  // screen reader would read as well, and no name change.
+  QCOMPARE(Lines(events), QStringList{QStringLiteral("Бактерия")});
+  QCOMPARE(AboutTheField(events), 0);
+  QCOMPARE(Watched->focusChild(), CellAt(5, 7));
+  QVERIFY(CellAt(5, 7)->state().focused && !CellAt(0, 0)->state().focused);
   QCOMPARE(CellAt(5, 7)->text(QAccessible::Name), QStringLiteral("Бактерия"));
-  QCOMPARE(events.size(), std::size_t{1});
-  // Before a kind is chosen a click changes nothing, yet brings the cursor.
-  QVERIFY(Run(*form_, "reset"));
-  QVERIFY(Run(*form_, "click 9 3"));
-  QCOMPARE(Focused(TakeEvents()), (std::vector<QAccessibleInterface*>{CellAt(9, 3)}));
+  // The arrows go on from there.
+  QVERIFY(Run(*form_, "key Right"));
+  QCOMPARE(Focused(TakeEvents()), (std::vector<QAccessibleInterface*>{CellAt(6, 7)}));
   // A click outside the field changes nothing and tells nothing.
   QVERIFY(Run(*form_, "at 5 5"));
   QCOMPARE(TakeEvents().size(), std::size_t{0});
-  QCOMPARE(Watched->focusChild(), CellAt(9, 3));
+  QCOMPARE(Watched->focusChild(), CellAt(6, 7));
+}
+
+void FieldCursorTest::keyBackFromAClickSaysTheKind() {
+  WaitForFieldFocus();
+  SetPoints();
+  QVERIFY(Run(*form_, "bacteria"));
+  QVERIFY(Run(*form_, "key Right"));
+  QVERIFY(Run(*form_, "click 2 0"));
+  TakeEvents();
+  // Back to the cell last told as the focus, which a screen reader holds
+  // still: a focus event for it would be dropped, and the kind is said.
+  QVERIFY(Run(*form_, "key Left"));
+  std::vector<TSeenEvent> events = TakeEvents();
+  QCOMPARE(Lines(events), QStringList{QStringLiteral("Пусто")});
+  QCOMPARE(AboutTheField(events), 0);
+  QCOMPARE(Watched->focusChild(), CellAt(1, 0));
+  // On from there, the focus as usual.
+  QVERIFY(Run(*form_, "key Left"));
+  events = TakeEvents();
+  QCOMPARE(Focused(events), (std::vector<QAccessibleInterface*>{CellAt(0, 0)}));
+  QVERIFY(Lines(events).isEmpty());
 }
 
 void FieldCursorTest::editOnTheCursorSaysTheNewKind_data() {
-  QTest::addColumn<QString>("edit");
-  QTest::newRow("click") << "click 0 0";
-  QTest::newRow("Return") << "key Return";
-  QTest::newRow("Enter") << "key Enter";
+  QTest::addColumn<QStringList>("edits");
+  QTest::addColumn<QStringList>("lines"); // one for each edit, in order
+  QTest::addColumn<QPoint>("cell");       // (col, row) where the cursor ends
+  QTest::newRow("click on the cursor")
+      << QStringList{"click 0 0", "click 0 0"} << QStringList{"Пусто", "Бактерия"} << QPoint(0, 0);
+  QTest::newRow("Return") << QStringList{"key Return", "key Return"}
+                          << QStringList{"Пусто", "Бактерия"} << QPoint(0, 0);
+  QTest::newRow("Enter") << QStringList{"key Enter", "key Enter"}
+                         << QStringList{"Пусто", "Бактерия"} << QPoint(0, 0);
+  QTest::newRow("clicks far from the cursor")
+      << QStringList{"click 30 22", "click 2 1"} << QStringList{"Бактерия", "Бактерия"}
+      << QPoint(2, 1);
+  QTest::newRow("Return on the cell clicked") << QStringList{"click 17 9", "key Return"}
+                                              << QStringList{"Бактерия", "Пусто"} << QPoint(17, 9);
 }
 
 void FieldCursorTest::editOnTheCursorSaysTheNewKind() {
-  QFETCH(QString, edit);
+  QFETCH(QStringList, edits);
+  QFETCH(QStringList, lines);
+  QFETCH(QPoint, cell);
   WaitForFieldFocus();
   SetPoints();
   QVERIFY(Run(*form_, "bacteria"));
   QVERIFY(Run(*form_, "click 0 0"));
   TakeEvents();
-  for (const char* expected : {"Пусто", "Бактерия"}) {
-    QVERIFY(Run(*form_, edit));
+  for (int edit = 0; edit < edits.size(); ++edit) {
+    QVERIFY(Run(*form_, edits[edit]));
+    // The new kind once, and no focus or other event about the field.
     const std::vector<TSeenEvent> events = TakeEvents();
-    QCOMPARE(Lines(events), QStringList{QString::fromUtf8(expected)});
+    QCOMPARE(Lines(events), QStringList{lines[edit]});
     QCOMPARE(AboutTheField(events), 0);
   }
+  QCOMPARE(Watched->focusChild(), CellAt(cell.x(), cell.y()));
 }
 
 void FieldCursorTest::changeUnderTheCursorIsSaidOnce_data() {
@@ -196,13 +243,49 @@ void FieldCursorTest::focusElsewhereSaysNothing() {
   QVERIFY(Run(*form_, "click 0 0"));
   QVERIFY(Run(*form_, "click 3 3"));
   QCOMPARE(TakeEvents().size(), std::size_t{0});
-  // The focus back: the cursor's cell takes it, where the last click was,
-  // after Qt has given it to the client area.
+  // The focus back, after Qt has given it to the client area: the cursor
+  // is where the last click was.
   form_->Client()->setFocus();
   WaitForFieldFocus();
-  const std::vector<TSeenEvent> events = TakeEvents();
-  QCOMPARE(Focused(events), (std::vector<QAccessibleInterface*>{CellAt(3, 3)}));
-  QCOMPARE(LastFocus(events), CellAt(3, 3));
+  QCOMPARE(LastFocus(TakeEvents()), Watched);
+  QCOMPARE(Watched->focusChild(), CellAt(3, 3));
+}
+
+void FieldCursorTest::focusBackTellsTheTable() {
+  WaitForFieldFocus();
+  SetPoints();
+  QVERIFY(Run(*form_, "bacteria"));
+  QVERIFY(Run(*form_, "click 4 6"));
+  QVERIFY(Run(*form_, "key Down"));
+  // As when a menu takes the focus and gives it back: the table takes it,
+  // after Qt has given it to the client area, as a standard table's view
+  // does, and no cell, whose row a screen reader would read.
+  form_->Client()->clearFocus();
+  TakeEvents();
+  form_->Client()->setFocus();
+  WaitForFieldFocus();
+  std::vector<TSeenEvent> events = TakeEvents();
+  QCOMPARE(LastFocus(events), Watched);
+  QVERIFY(Focused(events).empty() && Lines(events).isEmpty());
+  QVERIFY(Watched->state().focused);
+  QCOMPARE(Watched->focusChild(), CellAt(4, 7));
+  // A kind changed under the cursor meanwhile is said after the table.
+  QVERIFY(Run(*form_, "key Up"));
+  form_->Client()->clearFocus();
+  QVERIFY(Run(*form_, "reset"));
+  TakeEvents();
+  form_->Client()->setFocus();
+  WaitForFieldFocus();
+  events = TakeEvents();
+  QVERIFY(Focused(events).empty());
+  QCOMPARE(Lines(events), QStringList{QStringLiteral("Пусто")});
+  const auto table = std::find_if(events.begin(), events.end(), [&](const TSeenEvent& event) {
+    return event.Type == QAccessible::Focus && event.Target == Watched;
+  });
+  const auto line = std::find_if(events.begin(), events.end(), [](const TSeenEvent& event) {
+    return event.Type == LineSaid && !event.Line.isNull();
+  });
+  QVERIFY(table < line);
 }
 
 void FieldCursorTest::pauseSaysTheNumber() {
@@ -215,8 +298,9 @@ void FieldCursorTest::pauseSaysTheNumber() {
   QVERIFY(Run(*form_, "pause"));
   QCOMPARE(Lines(TakeEvents()), QStringList{QStringLiteral("Поколение: 3")});
   // Chosen from the menu bar by keyboard, the pause gives the focus back
-  // to the field as its handler ends: the cell is told first, then the
-  // number, which a screen reader would cut short the other way round.
+  // to the field as its handler ends: the number is all that is told, so
+  // that a screen reader says it first; neither the table nor a cell takes
+  // the focus, which a screen reader would read before it.
   WaitForFieldFocus();
   form_->Client()->clearFocus();
   QVERIFY(Run(*form_, "continue"));
@@ -224,16 +308,10 @@ void FieldCursorTest::pauseSaysTheNumber() {
   TakeEvents();
   QVERIFY(Run(*form_, "pause"));
   form_->Client()->setFocus();
+  WaitForFieldFocus();
   const std::vector<TSeenEvent> events = TakeEvents();
-  const auto focus = std::find_if(events.begin(), events.end(), [](const TSeenEvent& event) {
-    return event.Type == QAccessible::Focus && event.Target->role() == QAccessible::Cell;
-  });
-  const auto line = std::find_if(events.begin(), events.end(), [](const TSeenEvent& event) {
-    return event.Type == LineSaid && !event.Line.isNull();
-  });
-  QVERIFY(focus != events.end() && line != events.end());
-  QVERIFY(focus < line);
-  QCOMPARE(line->Line, QStringLiteral("Поколение: 4"));
+  QCOMPARE(Lines(events), QStringList{QStringLiteral("Поколение: 4")});
+  QCOMPARE(AboutTheField(events), 0);
   // Without a number shown there is nothing to say.
   QVERIFY(Run(*form_, "reset"));
   TakeEvents();
@@ -299,8 +377,10 @@ void FieldCursorTest::toldWithoutAllocatingOnceTheCellsAreMade() {
   for (int index = 0; index < CellCount; ++index) {
     QVERIFY(Watched->child(index));
   }
+  // The spoken line made too, by a first line.
+  QVERIFY(Run(*form_, "key space"));
   // Bacteria along the diagonal, where none has three neighbours: each
-  // click brings the cursor and tells its cell, and no generation changes
+  // click brings the cursor and says its kind, and no generation changes
   // the cell under it.
   long inGenerations = 0, inClicks = 0;
   for (int step = 1; step <= 20; ++step) {
@@ -310,7 +390,8 @@ void FieldCursorTest::toldWithoutAllocatingOnceTheCellsAreMade() {
       form_->FormClick(15 + 20 * step + 10, 15 + 20 * step + 10);
       inClicks += counted.Allocations();
     }
-    QCOMPARE(Focused(TakeEvents()), (std::vector<QAccessibleInterface*>{CellAt(step, step)}));
+    QCOMPARE(Lines(TakeEvents()), QStringList{QStringLiteral("Бактерия")});
+    QCOMPARE(Watched->focusChild(), CellAt(step, step));
     {
       const THeapCount counted;
       StepGeneration(form_->World, form_->Painter);
