@@ -2,6 +2,11 @@
 // again on each change the bus launcher signals.
 #include "platform/accessibility_switch.h"
 
+#include <QtGlobal>
+
+// Qt 6.8's bridge follows the switch itself.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
 #include <QStringList>
@@ -20,8 +25,8 @@ namespace {
 // watcher: no session bus, or AT_SPI_BUS_ADDRESS given).
 QObject* SwitchReader() {
   QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
-  auto* bridge = integration ? dynamic_cast<QSpiAccessibleBridge*>(integration->accessibility())
-                             : nullptr;
+  auto* bridge =
+      integration ? dynamic_cast<QSpiAccessibleBridge*>(integration->accessibility()) : nullptr;
   if (!bridge) {
     return nullptr;
   }
@@ -50,3 +55,9 @@ void FollowAccessibilitySwitch() {
       QStringLiteral("PropertiesChanged"), QStringList{QStringLiteral("org.a11y.Status")},
       QString(), reader, SLOT(serviceRegistered()));
 }
+
+#else
+
+void FollowAccessibilitySwitch() {}
+
+#endif

@@ -19,5 +19,5 @@
 // as it is: no polling. Does nothing when Qt runs without the bridge (say,
 // on its offscreen platform), without a session bus, or with the
 // accessibility bus given in AT_SPI_BUS_ADDRESS, where Qt reads no switch.
-// Call once, with the application up.
+// Call once, with the application up. From Qt 6.8 on it does nothing.
 void FollowAccessibilitySwitch();

@@ -61,10 +61,7 @@ int TApplication::Run() {
   }
   forms_.front()->Show();
   const TRepostedAltPress altPresses;
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-  // Qt 6.8's bridge follows the accessibility switch itself.
   FollowAccessibilitySwitch();
-#endif
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
   // Qt 6.8's Wayland client shows neither of the faults TWaylandCloses
   // keeps away.

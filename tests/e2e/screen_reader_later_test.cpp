@@ -70,7 +70,8 @@ protected:
 TEST_F(ScreenReaderTurnedOnLater, ProgramJoinsAndIsHeard) {
   ASSERT_EQ(ReadStatus(), NoFrame) << "the program is on the accessibility bus while it is off";
 
-  Reader = std::make_unique<TScreenReader>(Session->Server(), *Bus, Session->ArtifactDir() + "/orca");
+  Reader =
+      std::make_unique<TScreenReader>(Session->Server(), *Bus, Session->ArtifactDir() + "/orca");
   const auto on = std::chrono::steady_clock::now();
   ASSERT_TRUE(PollUntil([&] { return Bus->AccessibilityEnabled() == true; }, 5s))
       << "Orca is on, but the accessibility bus says accessibility is not";
