@@ -6,6 +6,7 @@
 
 #include <QApplication>
 
+#include "platform/accessibility_switch.h"
 #include "platform/lazy_icon_style.h"
 #include "platform/reposted_alt_press.h"
 #include "platform/startup_messages.h"
@@ -60,6 +61,7 @@ int TApplication::Run() {
   }
   forms_.front()->Show();
   const TRepostedAltPress altPresses;
+  FollowAccessibilitySwitch();
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
   // Qt 6.8's Wayland client shows neither of the faults TWaylandCloses
   // keeps away.

@@ -6,8 +6,10 @@
 # SVG; libqt6svg6 brings Qt's SVG plugins, which the program does without
 # but the platform tests use to draw an SVG window icon. The end-to-end
 # harness, part of every configured tree, needs Xlib with its XTEST and
-# shared-memory extensions, and libxdo for keys and window look-ups.
-BUILD_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev libx11-dev libxext-dev libxtst-dev
+# shared-memory extensions, and libxdo for keys and window look-ups. Qt's
+# private headers (qt6-base-private-dev) reach Qt 6.4's AT-SPI bridge
+# (platform/accessibility_switch.*) and Qt's internals in some tests.
+BUILD_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev qt6-base-private-dev libx11-dev libxext-dev libxtst-dev
   libxdo-dev fonts-liberation2 librsvg2-bin libqt6svg6)
 # The headers of weston and libweston, for the harness's weston module
 # (scripts/bench): weston 10's in one package.
