@@ -32,9 +32,10 @@ public:
   // The client area gained or lost the keyboard focus.
   void FocusChanged(bool focused);
   // A key pressed on the client area: the arrows move the cursor by a cell,
-  // Home and End to the ends of its row, Page Up and Page Down to the ends
-  // of its column, Ctrl+Home and Ctrl+End to the first and the last cell.
-  // True when the key was one of those and the field is laid out.
+  // across an edge to the far side as the world wraps (its cells there are
+  // neighbours under the rule), Home and End to the ends of its row, Page Up and Page Down to the
+  // ends of its column, Ctrl+Home and Ctrl+End to the first and the last cell. True when the key
+  // was one of those and the field is laid out.
   bool KeyPressed(const QKeyEvent& key);
   // A click on `cell` is done: the cursor is there now.
   void CellClicked(TCell cell);
