@@ -6,10 +6,11 @@
 // accessibility is off, and on. Keys pressed before the field is laid out,
 // flat review among them; then the first Alt opens the menu bar and the
 // arrows walk it; the field, laid out by keyboard, is walked with the
-// arrows and read by "where am I" and flat review; Orca's own click on the
-// reviewed cell edits it; a running game is heard at the keyboard cursor,
-// and the generation number when the game is paused and when Space asks
-// for it.
+// arrows, a new column heard by its number and the edges crossed as the
+// world wraps, and read by "where am I" and flat review; Orca's own click
+// on the reviewed cell edits it; a running game is heard at the keyboard
+// cursor, and the generation number when the game is paused and when
+// Space asks for it.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -81,6 +82,12 @@ private:
 const std::string Empty = "Пусто.";
 const std::string Bacterium = "Бактерия";
 const std::string Generation = "Поколение: ";
+
+// How Orca says the header of the column (from 1) the focus has come into,
+// before the cell.
+std::string ColumnHeader(int column) {
+  return std::to_string(column) + " column header ";
+}
 
 // Generous for the sanitizer build on a loaded machine: Orca's flat review
 // alone walks some 800 objects.
@@ -276,31 +283,43 @@ TEST_P(ScreenReader, FieldIsWalkedFollowedAndEdited) {
     ASSERT_TRUE(KeysSayRow({"Return"}, Empty, 32));
   }
 
-  // The arrows walk the cells; "where am I" gives the row and the column.
-  ASSERT_TRUE(KeysSay({"Right"}, is(Empty), "the next cell"));
+  // The arrows walk the cells. A new column is said with its header's
+  // number, as in any table; a new row is read whole, without one, as Orca
+  // reads a QTableWidget's. "Where am I" gives the row and the column.
+  ASSERT_TRUE(KeysSay({"Right"}, is(ColumnHeader(2) + Empty), "the next cell"));
   ASSERT_TRUE(KeysSayRow({"Down"}, Empty, 32));
   ASSERT_TRUE(KeysSay({"KP_Enter"}, is("column 2 of 32 row 2 of 25."), "the cell's place"));
+  // Across the left edge the cursor comes in at the right, as the world
+  // wraps, and the number says so.
+  ASSERT_TRUE(KeysSay({"Left"}, is(ColumnHeader(1) + Empty), "the first column"));
+  ASSERT_TRUE(KeysSay({"Left"}, is(ColumnHeader(32) + Empty), "the last column, across the edge"));
+  ASSERT_TRUE(KeysSay({"Right"}, is(ColumnHeader(1) + Empty), "the first column again"));
   // Escape from a menu comes back to the field.
   ASSERT_TRUE(KeysSay({"alt"}, has("Начать игру"), "\"Начать игру\""));
   ASSERT_TRUE(KeysSay({"Escape"}, is(Empty), "the cell the focus came back to"));
-
-  // Flat review reads the field; Orca's click on the reviewed cell edits it.
-  // Orca takes seconds over flat review in the sanitizer build, and then Qt
-  // hands the key on as well (see Options()): on the top row, Up as the
-  // program reads KP_Up leaves the cursor on the cell that Orca clicks.
+  // Up to the top row, and from there in at the bottom.
   ASSERT_TRUE(KeysSayRow({"Up"}, Empty, 32));
+  ASSERT_TRUE(KeysSayRow({"Up"}, Empty, 32));
+  ASSERT_TRUE(KeysSay({"KP_Enter"}, is("column 1 of 32 row 25 of 25."), "the bottom row's place"));
+  ASSERT_TRUE(KeysSayRow({"Down"}, Empty, 32));
+
+  // Flat review reads the field; Orca's click on the reviewed cell edits it,
+  // and the cursor comes to it. Orca takes seconds over flat review in the
+  // sanitizer build, and then Qt hands the key on as well (see Options()):
+  // on the top row, Page Up as the program reads KP_Page_Up (the next line)
+  // leaves the cursor where it is.
   ASSERT_TRUE(KeysSay(
-      {"KP_Up"}, [](const TUtterance& said) { return Count(said.Text, "Пусто") == 32; },
-      "the field's line in flat review"));
-  ASSERT_TRUE(KeysSay({"KP_Divide"}, told(Bacterium), "the clicked cell's new kind"));
-  ASSERT_TRUE(Session->ShowsField(FieldWith({{1, 0, 'B'}}), "reviewed-click"));
+      {"KP_Page_Up"}, [](const TUtterance& said) { return Count(said.Text, "Пусто") == 32; },
+      "the second row in flat review"));
+  ASSERT_TRUE(KeysSay({"KP_Divide"}, is(Bacterium), "the clicked cell's new kind"));
+  ASSERT_TRUE(Session->ShowsField(FieldWith({{0, 1, 'B'}}), "reviewed-click"));
 
   // Three in a row grow above and below the middle one: the cursor waits
   // there, and the game is heard when the generation changes it.
   for (const int col : {5, 6, 7}) {
     Session->ClickCell(col, 5);
   }
-  ASSERT_TRUE(Session->ShowsField(FieldWith({{1, 0, 'B'}, {5, 5, 'B'}, {6, 5, 'B'}, {7, 5, 'B'}}),
+  ASSERT_TRUE(Session->ShowsField(FieldWith({{0, 1, 'B'}, {5, 5, 'B'}, {6, 5, 'B'}, {7, 5, 'B'}}),
                                   "row-of-three"));
   ASSERT_TRUE(KeysSay({"Left", "Up"}, is(Empty), "the empty cell above the middle"));
   ASSERT_TRUE(KeysSay({"alt"}, has("Начать игру"), "\"Начать игру\""));
