@@ -303,23 +303,24 @@ TEST_P(ScreenReader, FieldIsWalkedFollowedAndEdited) {
   ASSERT_TRUE(KeysSay({"KP_Enter"}, is("column 1 of 32 row 25 of 25."), "the bottom row's place"));
   ASSERT_TRUE(KeysSayRow({"Down"}, Empty, 32));
 
-  // Flat review reads the field; Orca's click on the reviewed cell edits it,
-  // and the cursor comes to it. Orca takes seconds over flat review in the
-  // sanitizer build, and then Qt hands the key on as well (see Options()):
-  // on the top row, Page Up as the program reads KP_Page_Up (the next line)
-  // leaves the cursor where it is.
-  ASSERT_TRUE(KeysSay(
-      {"KP_Page_Up"}, [](const TUtterance& said) { return Count(said.Text, "Пусто") == 32; },
-      "the second row in flat review"));
-  ASSERT_TRUE(KeysSay({"KP_Divide"}, is(Bacterium), "the clicked cell's new kind"));
-  ASSERT_TRUE(Session->ShowsField(FieldWith({{0, 1, 'B'}}), "reviewed-click"));
+  // Flat review reads the field; Orca's click on the reviewed cell edits it.
+  // Orca takes seconds over flat review in the sanitizer build or under
+  // load, and then Qt hands the key on as well (see Options()): on the
+  // first cell, Page Up and Home as the program reads KP_Page_Up (the next
+  // line) and KP_Home (the line before) leave the cursor where it is, on
+  // the first cell of the line reviewed, which Orca clicks.
+  const auto wholeRow = [](const TUtterance& said) { return Count(said.Text, "Пусто") == 32; };
+  ASSERT_TRUE(KeysSay({"KP_Page_Up"}, wholeRow, "the second row in flat review"));
+  ASSERT_TRUE(KeysSay({"KP_Home"}, wholeRow, "the first row in flat review"));
+  ASSERT_TRUE(KeysSay({"KP_Divide"}, told(Bacterium), "the clicked cell's new kind"));
+  ASSERT_TRUE(Session->ShowsField(FieldWith({{0, 0, 'B'}}), "reviewed-click"));
 
   // Three in a row grow above and below the middle one: the cursor waits
   // there, and the game is heard when the generation changes it.
   for (const int col : {5, 6, 7}) {
     Session->ClickCell(col, 5);
   }
-  ASSERT_TRUE(Session->ShowsField(FieldWith({{0, 1, 'B'}, {5, 5, 'B'}, {6, 5, 'B'}, {7, 5, 'B'}}),
+  ASSERT_TRUE(Session->ShowsField(FieldWith({{0, 0, 'B'}, {5, 5, 'B'}, {6, 5, 'B'}, {7, 5, 'B'}}),
                                   "row-of-three"));
   ASSERT_TRUE(KeysSay({"Left", "Up"}, is(Empty), "the empty cell above the middle"));
   ASSERT_TRUE(KeysSay({"alt"}, has("Начать игру"), "\"Начать игру\""));
