@@ -297,10 +297,11 @@ TEST_P(ScreenReader, FieldIsWalkedFollowedAndEdited) {
   // Escape from a menu comes back to the field.
   ASSERT_TRUE(KeysSay({"alt"}, has("Начать игру"), "\"Начать игру\""));
   ASSERT_TRUE(KeysSay({"Escape"}, is(Empty), "the cell the focus came back to"));
-  // Up to the top row, and from there in at the bottom.
+  // Up to the top row, from there in at the bottom, and Down back. "Where
+  // am I" is not asked there: when Orca answers late, Qt hands KP_Enter on
+  // as Enter, which edits the cell.
   ASSERT_TRUE(KeysSayRow({"Up"}, Empty, 32));
   ASSERT_TRUE(KeysSayRow({"Up"}, Empty, 32));
-  ASSERT_TRUE(KeysSay({"KP_Enter"}, is("column 1 of 32 row 25 of 25."), "the bottom row's place"));
   ASSERT_TRUE(KeysSayRow({"Down"}, Empty, 32));
 
   // Flat review reads the field; Orca's click on the reviewed cell edits it.
