@@ -1,6 +1,7 @@
 // The field's table and cells over the world, in the field's geometry.
 #include "field_accessible.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QWidget>
@@ -51,17 +52,38 @@ TFieldAccessible::TFieldAccessible(const TWorld& world, const QWidget& client,
     : world_(world), client_(client), focus_(focus), activate_(std::move(activate)) {}
 
 TFieldAccessible::~TFieldAccessible() {
-  for (TFieldCellAccessible* cell : cells_) {
-    if (cell) {
-      QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(cell));
+  const auto remove = [](QAccessibleInterface* made) {
+    if (made) {
+      QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }
-  }
+  };
+  std::for_each(cells_.begin(), cells_.end(), remove);
+  std::for_each(columnHeaders_.begin(), columnHeaders_.end(), remove);
+  std::for_each(rowHeaders_.begin(), rowHeaders_.end(), remove);
 }
 
 TFieldCellAccessible* TFieldAccessible::Cell(TCell cell) const {
   TFieldCellAccessible*& made = cells_[static_cast<std::size_t>(CellIndex(cell.Col, cell.Row))];
   if (!made) {
     made = new TFieldCellAccessible(*this, cell);
+    QAccessible::registerAccessibleInterface(made);
+  }
+  return made;
+}
+
+TFieldHeaderAccessible* TFieldAccessible::ColumnHeader(int col) const {
+  TFieldHeaderAccessible*& made = columnHeaders_[static_cast<std::size_t>(col)];
+  if (!made) {
+    made = new TFieldHeaderAccessible(*this, QAccessible::ColumnHeader, col);
+    QAccessible::registerAccessibleInterface(made);
+  }
+  return made;
+}
+
+TFieldHeaderAccessible* TFieldAccessible::RowHeader(int row) const {
+  TFieldHeaderAccessible*& made = rowHeaders_[static_cast<std::size_t>(row)];
+  if (!made) {
+    made = new TFieldHeaderAccessible(*this, QAccessible::RowHeader, row);
     QAccessible::registerAccessibleInterface(made);
   }
   return made;
@@ -86,18 +108,29 @@ QAccessibleInterface* TFieldAccessible::parent() const {
 }
 
 QAccessibleInterface* TFieldAccessible::child(int index) const {
-  if (index < 0 || index >= CellCount) {
+  if (index < 0 || index >= childCount()) {
     return nullptr;
   }
-  return Cell({index % ColCount, index / ColCount});
+  if (index < CellCount) {
+    return Cell({index % ColCount, index / ColCount});
+  }
+  if (index < CellCount + RowCount) {
+    return RowHeader(index - CellCount);
+  }
+  return ColumnHeader(index - CellCount - RowCount);
 }
 
 int TFieldAccessible::indexOfChild(const QAccessibleInterface* child) const {
-  const auto* cell = dynamic_cast<const TFieldCellAccessible*>(child);
-  if (!cell || cell->table() != this) {
+  if (!child || child->parent() != this) {
     return -1;
   }
-  return cell->rowIndex() * ColCount + cell->columnIndex();
+  if (const auto* cell = dynamic_cast<const TFieldCellAccessible*>(child)) {
+    return cell->rowIndex() * ColCount + cell->columnIndex();
+  }
+  if (const auto* header = dynamic_cast<const TFieldHeaderAccessible*>(child)) {
+    return CellCount + (header->role() == QAccessible::RowHeader ? 0 : RowCount) + header->Index();
+  }
+  return -1;
 }
 
 QString TFieldAccessible::text(QAccessible::Text t) const {
@@ -161,6 +194,14 @@ void TFieldCellAccessible::doAction(const QString& name) {
   if (name == ActivateAction()) {
     table_.Activate(cell_);
   }
+}
+
+QList<QAccessibleInterface*> TFieldCellAccessible::columnHeaderCells() const {
+  return table_.ColumnHeader(cell_.Col)->AsList();
+}
+
+QList<QAccessibleInterface*> TFieldCellAccessible::rowHeaderCells() const {
+  return table_.RowHeader(cell_.Row)->AsList();
 }
 
 QAccessibleInterface* TFieldCellAccessible::table() const {

@@ -1,11 +1,11 @@
 // The field as assistive technology reads it: a read-only table named
 // "Поле" of 25 rows and 32 columns, each cell named after what it holds
-// ("Пусто", "Бактерия", "Вирус") and lying where the cell is drawn. The
-// table and its cells take the keyboard focus as a table's do: while the
-// client area has it, the table is focused and so is the cell under the
-// keyboard cursor. A cell's one action, "Activate", clicks it: Orca 48
-// clicks the object it reviews by that action, and edits the cell as the
-// mouse does. Neither has a QObject; both live in Qt's accessibility cache,
+// ("Пусто", "Бактерия", "Вирус") and lying where the cell is drawn, with
+// numbered row and column headers that are not drawn
+// (field_header_accessible.h). The table and its cells take the keyboard focus as a table's do:
+// while the client area has it, the table is focused and so is the cell under the keyboard cursor.
+// A cell's one action, "Activate", clicks it: Orca 48 clicks the object it reviews by that action,
+// and edits the cell as the mouse does. None has a QObject; both live in Qt's accessibility cache,
 // registered there by the table, and go when the table is deleted.
 #pragma once
 
@@ -15,6 +15,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 
+#include "field_header_accessible.h"
 #include "simulation/world.h"
 
 class QWidget;
@@ -40,26 +41,30 @@ public:
                    std::function<void(TCell)> activate);
   TFieldAccessible(const TFieldAccessible&) = delete;
   TFieldAccessible& operator=(const TFieldAccessible&) = delete;
-  // Deletes the cells it made.
+  // Deletes the cells and headers it made.
   ~TFieldAccessible() override;
 
   // The cell's interface: made and registered the first time it is asked
   // for, the same one afterwards.
   TFieldCellAccessible* Cell(TCell cell) const;
+  // The header of a column or a row, made and registered as a cell is.
+  TFieldHeaderAccessible* ColumnHeader(int col) const;
+  TFieldHeaderAccessible* RowHeader(int row) const;
   // The cell's logical square on the screen, in global coordinates.
   QRect CellRect(TCell cell) const;
   const TWorld& World() const { return world_; }
   const TFieldFocus& Focus() const { return focus_; }
   void Activate(TCell cell) const { activate_(cell); }
 
-  // QAccessibleInterface. The children are the cells, row by row.
+  // QAccessibleInterface. The children are the cells, row by row, then
+  // the row headers and the column headers, each in order.
   bool isValid() const override { return true; }
   QObject* object() const override { return nullptr; }
   QWindow* window() const override;
   QAccessibleInterface* childAt(int x, int y) const override;
   QAccessibleInterface* parent() const override;
   QAccessibleInterface* child(int index) const override;
-  int childCount() const override { return CellCount; }
+  int childCount() const override { return CellCount + RowCount + ColCount; }
   int indexOfChild(const QAccessibleInterface* child) const override;
   QString text(QAccessible::Text t) const override;
   void setText(QAccessible::Text, const QString&) override {}
@@ -70,15 +75,15 @@ public:
   QAccessibleInterface* focusChild() const override;
   void* interface_cast(QAccessible::InterfaceType type) override;
 
-  // QAccessibleTableInterface: no caption, no summary, no headers, nothing
-  // selected or selectable.
+  // QAccessibleTableInterface: a row's and a column's description is its
+  // header's name; no caption, no summary, nothing selected or selectable.
   QAccessibleInterface* caption() const override { return nullptr; }
   QAccessibleInterface* summary() const override { return nullptr; }
   QAccessibleInterface* cellAt(int row, int column) const override;
   int selectedCellCount() const override { return 0; }
   QList<QAccessibleInterface*> selectedCells() const override { return {}; }
-  QString columnDescription(int) const override { return {}; }
-  QString rowDescription(int) const override { return {}; }
+  QString columnDescription(int column) const override { return HeaderName(column); }
+  QString rowDescription(int row) const override { return HeaderName(row); }
   int selectedColumnCount() const override { return 0; }
   int selectedRowCount() const override { return 0; }
   int columnCount() const override { return ColCount; }
@@ -101,6 +106,8 @@ private:
   const TFieldFocus& focus_;
   const std::function<void(TCell)> activate_;
   mutable std::array<TFieldCellAccessible*, CellCount> cells_{};
+  mutable std::array<TFieldHeaderAccessible*, ColCount> columnHeaders_{};
+  mutable std::array<TFieldHeaderAccessible*, RowCount> rowHeaders_{};
 };
 
 // A cell's action: "Activate", GTK's name for a cell's own function, one
@@ -132,10 +139,11 @@ public:
   QAccessible::State state() const override;
   void* interface_cast(QAccessible::InterfaceType type) override;
 
-  // QAccessibleTableCellInterface: one cell wide and high, never selected.
+  // QAccessibleTableCellInterface: one cell wide and high, never selected,
+  // under its column's header and beside its row's.
   bool isSelected() const override { return false; }
-  QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
-  QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+  QList<QAccessibleInterface*> columnHeaderCells() const override;
+  QList<QAccessibleInterface*> rowHeaderCells() const override;
   int columnIndex() const override { return cell_.Col; }
   int rowIndex() const override { return cell_.Row; }
   int columnExtent() const override { return 1; }

@@ -2,8 +2,6 @@
 // under the cursor.
 #include "field_announcer.h"
 
-#include <algorithm>
-
 #include <QAccessible>
 #include <QKeyEvent>
 
@@ -73,16 +71,16 @@ bool TFieldAnnouncer::KeyPressed(const QKeyEvent& key) {
   const bool control = key.modifiers() & Qt::ControlModifier;
   switch (key.key()) {
   case Qt::Key_Left:
-    to.Col = std::max(0, to.Col - 1);
+    to.Col = WrapCol(to.Col - 1);
     break;
   case Qt::Key_Right:
-    to.Col = std::min(ColCount - 1, to.Col + 1);
+    to.Col = WrapCol(to.Col + 1);
     break;
   case Qt::Key_Up:
-    to.Row = std::max(0, to.Row - 1);
+    to.Row = WrapRow(to.Row - 1);
     break;
   case Qt::Key_Down:
-    to.Row = std::min(RowCount - 1, to.Row + 1);
+    to.Row = WrapRow(to.Row + 1);
     break;
   case Qt::Key_Home:
     to = control ? TCell{0, 0} : TCell{0, to.Row};

@@ -6,13 +6,14 @@
 // accessibility is off, and on. Keys pressed before the field is laid out,
 // flat review among them; then the first Alt opens the menu bar and the
 // arrows walk it; the field, laid out by keyboard, is walked with the
-// arrows and read by "where am I" and flat review, and the focus coming
-// back from a menu is told as a standard table's, none of its cells read;
-// Orca's own click on the reviewed cell, the edit key at the cursor and
-// clicks far from it (after a long jump of the pointer too) are each told
-// once, as the new kind; a running game is heard at the keyboard cursor,
-// and the generation number, the first thing said, when the game is
-// paused, and when Space asks for it.
+// arrows, a new column heard by its number and the edges crossed as the
+// world wraps, and read by "where am I" and flat review, and the focus
+// coming back from a menu is told as a standard table's, none of its cells
+// read; Orca's own click on the reviewed cell, the edit key at the cursor
+// and clicks far from it (after a long jump of the pointer too) are each
+// told once, as the new kind; a running game is heard at the keyboard
+// cursor, and the generation number, the first thing said, when the game
+// is paused, and when Space asks for it.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -84,6 +85,12 @@ private:
 const std::string Empty = "Пусто.";
 const std::string Bacterium = "Бактерия";
 const std::string Generation = "Поколение: ";
+
+// How Orca says the header of the column (from 1) the focus has come into,
+// before the cell.
+std::string ColumnHeader(int column) {
+  return std::to_string(column) + " column header ";
+}
 
 // Generous for the sanitizer build on a loaded machine: Orca's flat review
 // alone walks some 800 objects.
@@ -363,26 +370,39 @@ TEST_P(ScreenReader, FieldIsWalkedFollowedAndEdited) {
   // table, and reads none of its cells.
   ASSERT_TRUE(MenuCommandTellsTheTable({"Return"}, "laying the field out"));
 
-  // The arrows walk the cells; "where am I" gives the row and the column.
-  ASSERT_TRUE(KeysSay({"Right"}, is(Empty), "the next cell"));
+  // The arrows walk the cells. The first after the table took the focus
+  // reads the row whole, as Orca reads a QTableWidget's; so does a new row,
+  // without its number. A new column is said with its header's number, as
+  // in any table. "Where am I" gives the row and the column.
+  ASSERT_TRUE(KeysSayRow({"Right"}, Empty, 32));
   ASSERT_TRUE(KeysSayRow({"Down"}, Empty, 32));
   ASSERT_TRUE(KeysSay({"KP_Enter"}, is("column 2 of 32 row 2 of 25."), "the cell's place"));
+  // Across the left edge the cursor comes in at the right, as the world
+  // wraps, and the number says so.
+  ASSERT_TRUE(KeysSay({"Left"}, is(ColumnHeader(1) + Empty), "the first column"));
+  ASSERT_TRUE(KeysSay({"Left"}, is(ColumnHeader(32) + Empty), "the last column, across the edge"));
+  ASSERT_TRUE(KeysSay({"Right"}, is(ColumnHeader(1) + Empty), "the first column again"));
   // Escape from a menu comes back to the table.
   ASSERT_TRUE(KeysSay({"alt"}, has("Начать игру"), "\"Начать игру\""));
   ASSERT_TRUE(MenuCommandTellsTheTable({"Escape"}, "leaving the menu"));
+  // Up to the top row, from there in at the bottom, and Down back.
+  ASSERT_TRUE(KeysSayRow({"Up"}, Empty, 32));
+  ASSERT_TRUE(KeysSayRow({"Up"}, Empty, 32));
+  ASSERT_TRUE(KeysSayRow({"Down"}, Empty, 32));
 
   // Flat review reads the field; Orca's click on the reviewed cell edits it.
-  // Orca takes seconds over flat review in the sanitizer build, and then Qt
-  // hands the key on as well (see Options()): on the top row, Up as the
-  // program reads KP_Up leaves the cursor on the cell that Orca clicks.
-  ASSERT_TRUE(KeysSayRow({"Up"}, Empty, 32));
-  ASSERT_TRUE(KeysSay(
-      {"KP_Up"}, [](const TUtterance& said) { return Count(said.Text, "Пусто") == 32; },
-      "the field's line in flat review"));
+  // Orca takes seconds over flat review in the sanitizer build or under
+  // load, and then Qt hands the key on as well (see Options()): on the
+  // first cell, Page Up and Home as the program reads KP_Page_Up (the next
+  // line) and KP_Home (the line before) leave the cursor where it is, on
+  // the first cell of the line reviewed, which Orca clicks.
+  const auto wholeRow = [](const TUtterance& said) { return Count(said.Text, "Пусто") == 32; };
+  ASSERT_TRUE(KeysSay({"KP_Page_Up"}, wholeRow, "the second row in flat review"));
+  ASSERT_TRUE(KeysSay({"KP_Home"}, wholeRow, "the first row in flat review"));
   std::size_t from = Reader->Spoken().size();
   Session->Xdo().Keys({"KP_Divide"});
   ASSERT_TRUE(ToldOnce(Bacterium, from, "after Orca's click on the reviewed cell"));
-  ASSERT_TRUE(Session->ShowsField(FieldWith({{1, 0, 'B'}}), "reviewed-click"));
+  ASSERT_TRUE(Session->ShowsField(FieldWith({{0, 0, 'B'}}), "reviewed-click"));
   // The edit key at the cursor says the new kind, and only that.
   from = Reader->Spoken().size();
   Session->Xdo().Keys({"Return"});
@@ -391,7 +411,7 @@ TEST_P(ScreenReader, FieldIsWalkedFollowedAndEdited) {
   // A click beside the cursor's cell, and back with an arrow to the cell
   // that Orca may still hold as its focus: each told once, as its kind.
   from = Reader->Spoken().size();
-  Session->ClickCell(2, 0);
+  Session->ClickCell(1, 0);
   ASSERT_TRUE(ToldOnce(Bacterium, from, "after a click beside the cursor"));
   from = Reader->Spoken().size();
   Session->Xdo().Keys({"Left"});
@@ -407,7 +427,7 @@ TEST_P(ScreenReader, FieldIsWalkedFollowedAndEdited) {
     Session->ClickCell(col, 5);
     ASSERT_TRUE(ToldOnce(Bacterium, from, "after a click on cell " + std::to_string(col) + " 5"));
   }
-  ASSERT_TRUE(Session->ShowsField(FieldWith({{2, 0, 'B'}, {5, 5, 'B'}, {6, 5, 'B'}, {7, 5, 'B'}}),
+  ASSERT_TRUE(Session->ShowsField(FieldWith({{1, 0, 'B'}, {5, 5, 'B'}, {6, 5, 'B'}, {7, 5, 'B'}}),
                                   "row-of-three"));
   // The cursor came with the clicks: the arrows go on from the last one.
   ASSERT_TRUE(KeysSay({"Left", "Up"}, is(Empty), "the empty cell above the middle"));

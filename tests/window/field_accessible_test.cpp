@@ -1,9 +1,11 @@
 // The field as assistive technology reads it: a table under the client area
 // that arrives when the field is laid out, whose cells say what the field
 // shows and lie where it shows them; and the generation number labelled by
-// "Поколение:" while it has text. A cell's one action clicks it.
+// "Поколение:" while it has text. A cell's one action clicks it. Rows and
+// columns have numbered headers that take no room, as hidden ones.
 #include <algorithm>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include <QAccessible>
@@ -27,6 +29,7 @@ private slots:
   void tableUnderTheClientArea();
   void cellsSayWhatTheFieldShows();
   void cellsLieWhereTheyAreDrawn();
+  void headersNumberTheRowsAndColumns();
   void cellsAreReadOnlyAndFocusable();
   void activatedCellIsEditedAsAClickEditsIt();
   void numberIsLabelledByItsCaption();
@@ -76,7 +79,9 @@ void FieldAccessibleTest::tableUnderTheClientArea() {
   QVERIFY(grid);
   QCOMPARE(grid->rowCount(), 25);
   QCOMPARE(grid->columnCount(), 32);
-  QCOMPARE(table->childCount(), 800);
+  // The cells, then a header for each row and each column.
+  QCOMPARE(table->childCount(), 800 + 25 + 32);
+  QVERIFY(!table->child(857) && !table->child(-1));
   QVERIFY(!grid->cellAt(25, 0) && !grid->cellAt(0, 32) && !grid->cellAt(-1, 0));
   // The labels stay where they were, before the table.
   QCOMPARE(client->child(0)->object(), form_->Label1.Widget());
@@ -132,6 +137,63 @@ void FieldAccessibleTest::cellsLieWhereTheyAreDrawn() {
   }
   QVERIFY(!Watched->childAt(field.left() - 1, field.top()));
   QVERIFY(!Watched->childAt(field.right() + 1, field.bottom()));
+}
+
+void FieldAccessibleTest::headersNumberTheRowsAndColumns() {
+  LayOut();
+  QAccessibleTableInterface* grid = Watched->tableInterface();
+  QCOMPARE(grid->columnDescription(0), QStringLiteral("1"));
+  QCOMPARE(grid->columnDescription(31), QStringLiteral("32"));
+  QCOMPARE(grid->rowDescription(24), QStringLiteral("25"));
+  std::vector<QAccessibleInterface*> columns(ColCount), rows(RowCount);
+  for (int row = 0; row < RowCount; ++row) {
+    for (int col = 0; col < ColCount; ++col) {
+      QAccessibleTableCellInterface* place = grid->cellAt(row, col)->tableCellInterface();
+      const QList<QAccessibleInterface*> above = place->columnHeaderCells();
+      const QList<QAccessibleInterface*> beside = place->rowHeaderCells();
+      QCOMPARE(above.size(), 1);
+      QCOMPARE(beside.size(), 1);
+      // One header for all the cells of its column or row, made once.
+      if (row == 0) {
+        columns[std::size_t(col)] = above.front();
+      }
+      if (col == 0) {
+        rows[std::size_t(row)] = beside.front();
+      }
+      QCOMPARE(above.front(), columns[std::size_t(col)]);
+      QCOMPARE(beside.front(), rows[std::size_t(row)]);
+    }
+  }
+  for (const auto& [headers, role, description] :
+       {std::tuple{&columns, QAccessible::ColumnHeader,
+                   &QAccessibleTableInterface::columnDescription},
+        std::tuple{&rows, QAccessible::RowHeader, &QAccessibleTableInterface::rowDescription}}) {
+    for (std::size_t index = 0; index < headers->size(); ++index) {
+      QAccessibleInterface* header = (*headers)[index];
+      QCOMPARE(header->role(), role);
+      QCOMPARE(header->text(QAccessible::Name), QString::number(index + 1));
+      QCOMPARE((grid->*description)(int(index)), header->text(QAccessible::Name));
+      QCOMPARE(header->parent(), Watched);
+      const int at = Watched->indexOfChild(header);
+      QVERIFY(at >= 800);
+      QCOMPARE(Watched->child(at), header);
+      QCOMPARE(header->childCount(), 0);
+      // Nothing drawn: invisible, and no room on the screen.
+      QVERIFY(header->state().invisible);
+      QVERIFY(header->rect().isEmpty());
+      QVERIFY(!header->tableCellInterface() && !header->actionInterface());
+    }
+  }
+  QCOMPARE(columns[2]->text(QAccessible::Name), QStringLiteral("3"));
+  QCOMPARE(rows[24]->text(QAccessible::Name), QStringLiteral("25"));
+  // Every child once: the cells and the headers.
+  std::vector<QAccessibleInterface*> children;
+  for (int index = 0; index < Watched->childCount(); ++index) {
+    children.push_back(Watched->child(index));
+    QCOMPARE(Watched->indexOfChild(children.back()), index);
+  }
+  std::sort(children.begin(), children.end());
+  QVERIFY(std::adjacent_find(children.begin(), children.end()) == children.end());
 }
 
 void FieldAccessibleTest::cellsAreReadOnlyAndFocusable() {

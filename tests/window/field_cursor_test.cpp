@@ -1,14 +1,16 @@
 // The field's keyboard cursor and what the field says: the cursor walked by
-// the keys and brought by edits, holding the focus while the client area
-// has it, the table told when the focus comes back; the new kind said once
-// at every edit and when a handler changes the kind under the cursor, the
-// number at a pause and on Space; nothing with no assistive technology
-// listening, and nothing allocated once the cells are made.
+// the keys, across the edges as the world wraps, and brought by edits,
+// holding the focus while the client area has it, the table told when the
+// focus comes back; the new kind said once at every edit and when a
+// handler changes the kind under the cursor, the number at a pause and on
+// Space; nothing with no assistive technology listening, and nothing
+// allocated once the cells are made.
 #include <algorithm>
 #include <memory>
 #include <utility>
 
 #include <QAccessible>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
 
@@ -66,16 +68,26 @@ void FieldCursorTest::keysWalkTheCursor_data() {
   QTest::addColumn<int>("moves");   // the focus changes on the way
   QTest::newRow("right") << QStringList{"Right"} << QPoint(1, 0) << 1;
   QTest::newRow("down twice") << QStringList{"Down", "Down"} << QPoint(0, 2) << 2;
-  QTest::newRow("stops at the left edge") << QStringList{"Left", "Up"} << QPoint(0, 0) << 0;
+  // Across an edge the arrows come in at the far side, as the world wraps.
+  QTest::newRow("left edge to the right") << QStringList{"Down", "Left"} << QPoint(31, 1) << 2;
+  QTest::newRow("top to the bottom") << QStringList{"Right", "Up"} << QPoint(1, 24) << 2;
   QTest::newRow("back") << QStringList{"Right", "Down", "Left", "Up"} << QPoint(0, 0) << 4;
   QTest::newRow("end of the row") << QStringList{"Down", "End"} << QPoint(31, 1) << 2;
-  QTest::newRow("stops at the right edge") << QStringList{"End", "Right"} << QPoint(31, 0) << 1;
+  QTest::newRow("right edge to the left")
+      << QStringList{"Down", "End", "Right"} << QPoint(0, 1) << 3;
+  QTest::newRow("around the row") << QStringList(32, "Right") << QPoint(0, 0) << 32;
   QTest::newRow("start of the row") << QStringList{"End", "Down", "Home"} << QPoint(0, 1) << 3;
   QTest::newRow("bottom of the column") << QStringList{"Right", "PageDown"} << QPoint(1, 24) << 2;
-  QTest::newRow("stops at the bottom") << QStringList{"PageDown", "Down"} << QPoint(0, 24) << 1;
+  QTest::newRow("bottom to the top")
+      << QStringList{"Right", "PageDown", "Down"} << QPoint(1, 0) << 3;
+  QTest::newRow("around the column") << QStringList(25, "Up") << QPoint(0, 0) << 25;
+  QTest::newRow("corner to the opposite corner")
+      << QStringList{"ctrl+End", "Right", "Down"} << QPoint(0, 0) << 3;
   QTest::newRow("top of the column") << QStringList{"PageDown", "PageUp"} << QPoint(0, 0) << 2;
   QTest::newRow("last cell") << QStringList{"ctrl+End"} << QPoint(31, 24) << 1;
   QTest::newRow("first cell") << QStringList{"ctrl+End", "ctrl+Home"} << QPoint(0, 0) << 2;
+  QTest::newRow("already at the ends")
+      << QStringList{"Home", "PageUp", "ctrl+Home"} << QPoint(0, 0) << 0;
   QTest::newRow("other keys") << QStringList{"a", "Right"} << QPoint(1, 0) << 1;
 }
 
@@ -403,6 +415,25 @@ void FieldCursorTest::toldWithoutAllocatingOnceTheCellsAreMade() {
   QCOMPARE(OrganismCount(form_->World), 20);
   QCOMPARE(inGenerations, 0L);
   QCOMPARE(inClicks, 0L);
+  // The arrows walk the cursor round the field and across its edges, each
+  // key telling its cell.
+  long inKeys = 0;
+  int moves = 0;
+  for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
+    const QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    for (int step = 0; step < ColCount + 1; ++step) {
+      TakeEvents();
+      {
+        const THeapCount counted;
+        QVERIFY(form_->FormKeyPress(press));
+        inKeys += counted.Allocations();
+      }
+      moves += int(Focused(TakeEvents()).size());
+    }
+  }
+  QCOMPARE(moves, 4 * (ColCount + 1));
+  QCOMPARE(Watched->focusChild(), CellAt(20, 20));
+  QCOMPARE(inKeys, 0L);
 }
 
 QTEST_MAIN(FieldCursorTest)
