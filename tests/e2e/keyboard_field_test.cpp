@@ -1,5 +1,5 @@
 // The field from the keyboard on a real screen: the arrows bring the
-// cursor, Return and the keypad's Enter edit the cell under it as a click
+// cursor, Return edits the cell under it as a click
 // does, and the cursor's mark shows from the first key until the next mouse
 // press, just inside the cell's grid lines; a mouse user never sees it.
 #include <gtest/gtest.h>
@@ -104,10 +104,10 @@ TEST_P(KeyboardField, KeysEditAtTheMarkedCursor) {
   ASSERT_TRUE(ShowsMark(11, 11, "arrows"));
   Keys({"Return"});
   ASSERT_TRUE(Session->ShowsField(FieldWith({{10, 10, 'B'}, {11, 11, 'B'}}), "return"));
-  Keys({"Right", "KP_Enter"});
-  ASSERT_TRUE(Session->ShowsField(FieldWith({{10, 10, 'B'}, {11, 11, 'B'}, {12, 11, 'B'}}),
-                                  "keypad-enter"));
-  ASSERT_TRUE(ShowsMark(12, 11, "keypad-enter"));
+  Keys({"Right", "Return"});
+  ASSERT_TRUE(
+      Session->ShowsField(FieldWith({{10, 10, 'B'}, {11, 11, 'B'}, {12, 11, 'B'}}), "next-return"));
+  ASSERT_TRUE(ShowsMark(12, 11, "next-return"));
   // The same kind removes.
   Keys({"Return"});
   ASSERT_TRUE(Session->ShowsField(FieldWith({{10, 10, 'B'}, {11, 11, 'B'}}), "removed"));

@@ -89,8 +89,9 @@ INSTANTIATE_TEST_SUITE_P(Pointer, OtherButton, ::testing::Values(2, 3), [](const
   return std::string(info.param == 2 ? "Middle" : "Right");
 });
 
-// Keys other than the edit keys (Return and the keypad's Enter, see
-// keyboard_field_test.cpp) change no cell, with or without modifiers.
+// Keys other than the edit key (Return alone, see keyboard_field_test.cpp)
+// change no cell: the keypad's Enter, which is Orca's "where am I", and
+// Return with a modifier among them.
 TEST_F(OddInput, KeysOnTheFieldChangeNothing) {
   Session->ChooseKind(TKind::Bacteria);
   Session->ClickCell(10, 10);
@@ -98,9 +99,9 @@ TEST_F(OddInput, KeysOnTheFieldChangeNothing) {
   const TPoint centre = DiscCentre(12, 12);
   Session->Xdo().MoveTo(OnScreen(Session->Client(), centre.X, centre.Y));
   Session->Xdo().Focus(Session->Window());
-  Session->Xdo().Keys({"space", "shift+Return", "ctrl+Return", "ctrl+KP_Enter", "b", "v", "Delete",
-                       "BackSpace", "Up", "Right", "Tab", "Escape", "ctrl+z", "shift+Insert",
-                       "shift+space"});
+  Session->Xdo().Keys({"space", "shift+Return", "ctrl+Return", "KP_Enter", "ctrl+KP_Enter", "b",
+                       "v", "Delete", "BackSpace", "Up", "Right", "Tab", "Escape", "ctrl+z",
+                       "shift+Insert", "shift+space"});
   Session->ClickCell(ClickedCell.Col, ClickedCell.Row);
   EXPECT_TRUE(Session->ShowsField(FieldWith({{10, 10, 'B'}, ClickedCell}), "keys"));
   EXPECT_TRUE(Session->ShowsWholeGrid("keys"));

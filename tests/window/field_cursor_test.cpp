@@ -182,8 +182,6 @@ void FieldCursorTest::editOnTheCursorSaysTheNewKind_data() {
       << QStringList{"click 0 0", "click 0 0"} << QStringList{"Пусто", "Бактерия"} << QPoint(0, 0);
   QTest::newRow("Return") << QStringList{"key Return", "key Return"}
                           << QStringList{"Пусто", "Бактерия"} << QPoint(0, 0);
-  QTest::newRow("Enter") << QStringList{"key Enter", "key Enter"}
-                         << QStringList{"Пусто", "Бактерия"} << QPoint(0, 0);
   QTest::newRow("clicks far from the cursor")
       << QStringList{"click 30 22", "click 2 1"} << QStringList{"Бактерия", "Бактерия"}
       << QPoint(2, 1);

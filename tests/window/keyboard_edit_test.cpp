@@ -1,6 +1,7 @@
-// Editing from the keyboard: Return and the keypad's Enter edit the cell
-// under the keyboard cursor exactly as a left click on that cell does, in
-// the world and in the picture; other keys and held keys do not.
+// Editing from the keyboard: Return edits the cell under the keyboard
+// cursor exactly as a left click on that cell does, in the world and in the
+// picture; other keys (the keypad's Enter, which is the screen reader's
+// "where am I", among them) and held keys do not.
 #include <QTest>
 
 #include "field_picture.h"
@@ -51,10 +52,8 @@ private slots:
         {"during a run", {"viruses", "edit 7 8", "start", "tick", "edit 7 9", "tick"}},
         {"after a reset", {"bacteria", "edit 2 2", "reset", "edit 2 2"}},
     };
-    for (const char* key : {"Return", "Enter"}) {
-      for (const auto& [name, commands] : cases) {
-        QTest::addRow("%s, %s", key, name) << QString(key) << commands;
-      }
+    for (const auto& [name, commands] : cases) {
+      QTest::newRow(name) << QString("Return") << commands;
     }
   }
   void keyEditsAsAClickDoes() {
@@ -74,6 +73,8 @@ private slots:
                             << "B";
     QTest::newRow("held Return edits once") << "hold"
                                             << "B";
+    QTest::newRow("the keypad's Enter") << "key Enter"
+                                        << ".";
     QTest::newRow("shift+Return") << "key shift+Return"
                                   << ".";
     QTest::newRow("ctrl+Return") << "key ctrl+Return"
