@@ -6,6 +6,7 @@
 
 #include <QApplication>
 
+#include "platform/cursor_theme_below_one.h"
 #include "platform/display_loss.h"
 #include "platform/lazy_icon_style.h"
 #include "platform/reposted_alt_press.h"
@@ -34,6 +35,9 @@ TApplication::TApplication(int argc, char** argv)
     startup.RequireDrawableScreen();
   }
   EndOnDisplayLossInOneLine(program);
+  if (OnWayland()) {
+    DropCursorThemeLineAtSizeZero();
+  }
   QApplication::setStyle(new TLazyIconStyle);
 }
 
