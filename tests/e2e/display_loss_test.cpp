@@ -55,8 +55,7 @@ std::vector<TLossRow> LossRows() {
   }
   for (int trial = 1; trial <= RacyTrials; ++trial) {
     const std::string suffix = "_Trial" + std::to_string(trial);
-    rows.push_back(
-        {"X11WithWindowManager_Shutdown" + suffix, {.WindowManager = true}, SIGTERM});
+    rows.push_back({"X11WithWindowManager_Shutdown" + suffix, {.WindowManager = true}, SIGTERM});
     rows.push_back({"WaylandScale0_5_Shutdown" + suffix,
                     {.Scale = {0.5}, .Display = TDisplay::Wayland},
                     SIGTERM});
@@ -76,9 +75,8 @@ TEST_P(DisplayLoss, IsSaidInOneLineAndEndsWithStatus1) {
   ASSERT_TRUE(status) << "the program still runs " << ShowTimeout.count()
                       << " ms after its display went";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << DescribeStatus(*status);
-  EXPECT_EQ(session.ProgramStderr(),
-            std::filesystem::path(ProgramPath()).filename().string() + ": the connection to " +
-                display + " broke\n");
+  EXPECT_EQ(session.ProgramStderr(), std::filesystem::path(ProgramPath()).filename().string() +
+                                         ": the connection to " + display + " broke\n");
   EXPECT_EQ(session.ProgramStdout(), "");
 }
 
