@@ -45,8 +45,7 @@ TEST_P(SmallRatioWayland, PointerOverTheWindowWritesNothing) {
   Session.reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(Pointer, SmallRatioWayland,
-                         ::testing::Values(TScale{0.75}, TScale{0.8}),
+INSTANTIATE_TEST_SUITE_P(Pointer, SmallRatioWayland, ::testing::Values(TScale{0.75}, TScale{0.8}),
                          [](const auto& info) { return "Scale" + info.param.Name(); });
 
 } // namespace
