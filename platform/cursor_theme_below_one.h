@@ -4,14 +4,16 @@
 //
 // QWaylandCursor::changeCursor hands the pointer int(devicePixelRatio) as
 // the scale to use while the pointer's own surface is on no output yet,
-// and that surface is made only once a theme has loaded. Below 1 every
-// load so asks wl_cursor_theme_load for size 0, which fails: Qt writes
-// `qt.qpa.wayland: Could not load cursor theme "default" size 0` and sets
-// no image on the pointer over the program's window, which keeps the one
-// it came with (weston's arrow, from its background). Nothing Qt offers
-// reaches that scale, which is the window's drawing ratio cut down, nor
-// the pointer's surface: the line, which asks nothing of the user, is
-// dropped, and the pointer is left as Qt leaves it.
+// and that surface is made only once a theme has loaded. Below 1 the load
+// as the pointer enters the window so asks wl_cursor_theme_load for size
+// 0, which fails, and Qt writes `qt.qpa.wayland: Could not load cursor
+// theme "default" size 0`. The window's handling of the same enter, once
+// the pointer's frame event comes, sets the cursor again at the output's
+// scale (QWaylandWindow::restoreMouseCursor), which loads the theme at its
+// size and shows its arrow; from then on the pointer's surface is on the
+// output and its scale is used. Nothing Qt offers reaches the first scale,
+// which is the program's drawing ratio cut down: the line, about an
+// attempt Qt makes good at once, is dropped.
 //
 // Measured on Qt 6.4.2 and 6.8.2.
 #pragma once

@@ -1,6 +1,7 @@
 // The pointer brought over the window on Wayland at ratios below 1: the
-// program writes nothing on its standard error (Qt's line about a cursor
-// theme it could not load at size 0 among what it must not write).
+// program sets the pointer's image and writes nothing on its standard
+// error (Qt's line about a cursor theme it could not load at size 0 among
+// what it must not write).
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
@@ -9,11 +10,11 @@
 
 namespace {
 
-// True once the protocol log shows the program has handled a pointer's
-// enter: the pointer's frame event after it, which the same thread
-// dispatches only when the enter's handler, which sets the pointer's
-// image, has returned.
-bool EnterHandled(const std::string& log) {
+// True once the protocol log shows that the program has set an image on
+// the pointer after it entered the window: Qt does so as it handles the
+// pointer's frame event after the enter, so what its handling of the enter
+// itself wrote is in the log by then.
+bool PointerImageSet(const std::string& log) {
   // "[ 531167.488] wl_pointer@17.enter(...)"; libwayland 1.23 writes
   // "wl_pointer#17" after the name of the event's queue in braces.
   static const std::regex enter(R"(\] (\{[^}]*\} )?wl_pointer[@#]([0-9]+)\.enter\()");
@@ -21,8 +22,9 @@ bool EnterHandled(const std::string& log) {
   if (!std::regex_search(log, found, enter)) {
     return false;
   }
-  const std::regex frame(R"(\] (\{[^}]*\} )?wl_pointer[@#])" + found[2].str() + R"(\.frame\()");
-  return std::regex_search(log.begin() + found.position(0), log.end(), frame);
+  const std::regex setCursor(R"(\] (\{[^}]*\} )? -> wl_pointer[@#])" + found[2].str() +
+                             R"(\.set_cursor\([0-9]+, wl_surface[@#])");
+  return std::regex_search(log.begin() + found.position(0), log.end(), setCursor);
 }
 
 class SmallRatioWayland : public ProgramTest, public ::testing::WithParamInterface<TScale> {
@@ -34,11 +36,11 @@ protected:
   }
 };
 
-TEST_P(SmallRatioWayland, PointerOverTheWindowWritesNothing) {
+TEST_P(SmallRatioWayland, PointerOverTheWindowGetsItsImageQuietly) {
   const TPoint client = Session->Client();
   Session->Xdo().MoveTo({client.X + 20, client.Y + 20});
-  ASSERT_TRUE(PollUntil([&] { return EnterHandled(Session->ProgramStderr()); }, ShowTimeout))
-      << "the program's protocol log shows no pointer entering its window; see "
+  ASSERT_TRUE(PollUntil([&] { return PointerImageSet(Session->ProgramStderr()); }, ShowTimeout))
+      << "the program's protocol log shows no image set on the pointer over its window; see "
       << Session->ArtifactDir() << "/program.err";
   // The session's end fails the test on any line of the program's standard
   // error that is not the protocol log.
