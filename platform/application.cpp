@@ -7,6 +7,8 @@
 #include <QApplication>
 
 #include "platform/accessibility_switch.h"
+#include "platform/cursor_theme_below_one.h"
+#include "platform/display_loss.h"
 #include "platform/lazy_icon_style.h"
 #include "platform/reposted_alt_press.h"
 #include "platform/startup_messages.h"
@@ -27,9 +29,16 @@ TApplication::TApplication(int argc, char** argv)
     : commandLine_(std::make_unique<TQtCommandLine>()) {
   commandLine_->Program = argc > 0 && argv[0] ? argv[0] : "";
   commandLine_->Argv[0] = commandLine_->Program.data();
-  const TStartupMessages startup(BaseName(commandLine_->Program));
-  app_ = std::make_unique<QApplication>(commandLine_->Argc, commandLine_->Argv);
-  startup.RequireDrawableScreen();
+  const std::string program = BaseName(commandLine_->Program);
+  {
+    const TStartupMessages startup(program);
+    app_ = std::make_unique<QApplication>(commandLine_->Argc, commandLine_->Argv);
+    startup.RequireDrawableScreen();
+  }
+  EndOnDisplayLossInOneLine(program);
+  if (OnWayland()) {
+    DropCursorThemeLineAtSizeZero();
+  }
   QApplication::setStyle(new TLazyIconStyle);
 }
 

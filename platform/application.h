@@ -29,7 +29,8 @@ public:
   // - otherwise (say, no such platform plugin) after Qt's own messages, as
   //   Qt would have written them.
   // Nothing else is printed then. Qt's messages from a start that succeeds
-  // are passed on as usual.
+  // are passed on as usual. Once started, a display that goes ends the
+  // program with one line and status 1 (platform/display_loss.h).
   TApplication(int argc, char** argv);
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;

@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QString>
 
+#include "platform/display_name.h"
+
 namespace {
 
 // What Qt says while it starts, held back: on failure it is what the one
@@ -34,8 +36,6 @@ std::vector<THeldMessage> held;
 bool holding = false;
 std::string programName;
 QtMessageHandler previousHandler = nullptr;
-
-enum class TDisplayKind { X11, Wayland };
 
 // How a platform plugin reports that its display did not answer. Qt then
 // tries the next plugin it was asked for, if any, and gives up with a fatal
@@ -60,17 +60,6 @@ std::string Variable(const char* name) {
   return value ? value : "";
 }
 
-// The display of that kind that was tried, by the name a user can look up.
-std::string Tried(TDisplayKind kind) {
-  if (kind == TDisplayKind::X11) {
-    const std::string display = Variable("DISPLAY");
-    return display.empty() ? "an X display (DISPLAY is not set)" : "X display " + display;
-  }
-  const std::string display = Variable("WAYLAND_DISPLAY");
-  // Without the variable, libwayland tries wayland-0.
-  return "Wayland display " + (display.empty() ? std::string("wayland-0") : display);
-}
-
 // The kinds of display the held messages report unreachable, in the order
 // Qt tried them. The caller holds heldLock.
 std::vector<TDisplayKind> UnreachedDisplays() {
@@ -93,7 +82,7 @@ std::string NoDisplayLine(const std::vector<TDisplayKind>& unreached) {
   }
   std::string line = "cannot connect to ";
   for (std::size_t i = 0; i < unreached.size(); ++i) {
-    line += (i > 0 ? " or to " : "") + Tried(unreached[i]);
+    line += (i > 0 ? " or to " : "") + DisplayName(unreached[i]);
   }
   return line;
 }
@@ -104,19 +93,11 @@ QMessageLogContext ContextOf(const THeldMessage& message) {
                             message.category.c_str());
 }
 
-// Ends a start that failed: status 1, not Qt's abort, for a failed start is
-// no crash and leaves no core.
-[[noreturn]] void EndWithLine(const std::string& line) {
-  std::fprintf(stderr, "%s: %s\n", programName.c_str(), line.c_str());
-  std::fflush(stderr);
-  std::_Exit(1);
-}
-
 // Qt could not start: says why. The caller holds heldLock.
 [[noreturn]] void GiveUp() {
   const std::vector<TDisplayKind> unreached = UnreachedDisplays();
   if (!unreached.empty()) {
-    EndWithLine(NoDisplayLine(unreached));
+    EndWithLine(programName, NoDisplayLine(unreached));
   }
   // Formatted and written the way Qt's own handler does it.
   for (const THeldMessage& message : held) {
@@ -145,7 +126,7 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 // The screen by the name a user can look up.
 std::string ScreenName() {
   if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-    return Tried(TDisplayKind::X11);
+    return DisplayName(TDisplayKind::X11);
   }
   return "the screen";
 }
@@ -177,7 +158,8 @@ TStartupMessages::~TStartupMessages() {
 void TStartupMessages::RequireDrawableScreen() const {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen && screen->depth() < LeastDepth) {
-    EndWithLine(ScreenName() + " has " + std::to_string(screen->depth()) +
-                " bits per pixel; the program needs " + std::to_string(LeastDepth) + " or more");
+    EndWithLine(programName, ScreenName() + " has " + std::to_string(screen->depth()) +
+                                 " bits per pixel; the program needs " +
+                                 std::to_string(LeastDepth) + " or more");
   }
 }

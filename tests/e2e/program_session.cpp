@@ -194,7 +194,7 @@ TProgramSession::~TProgramSession() {
 void TProgramSession::CheckProgramEnd() {
   program_->Stop();
   const std::string errPath = artifactDir_ + "/program.err";
-  if (const std::string end = program_->UnexpectedEnd(); !end.empty()) {
+  if (const std::string end = program_->UnexpectedEnd(); !end.empty() && !displayLost_) {
     ReportEndDefect("the program ended on its own: " + end + "; see " + errPath);
   }
   std::istringstream lines(ReadFile(errPath));
@@ -205,7 +205,8 @@ void TProgramSession::CheckProgramEnd() {
                     [&](const char* mark) { return line.find(mark) != std::string::npos; });
     if (sanitizer && report.empty()) {
       report = line;
-    } else if (!sanitizer && unexpected.empty() && !(protocolLog_ && IsProtocolLogLine(line)) &&
+    } else if (!sanitizer && unexpected.empty() && !displayLost_ &&
+               !(protocolLog_ && IsProtocolLogLine(line)) &&
                std::none_of(acceptedStderr_.begin(), acceptedStderr_.end(),
                             [&](const std::string& start) { return line.rfind(start, 0) == 0; })) {
       unexpected = line;
@@ -427,6 +428,17 @@ std::string TProgramSession::Close() {
   }
   ClickAt(*button);
   return {};
+}
+
+std::optional<int> TProgramSession::LoseDisplay(int signal) {
+  displayLost_ = true;
+  if (display_ == TDisplay::Wayland) {
+    weston_->Kill(signal);
+  } else {
+    xdo_.reset();
+    server_->Kill(signal);
+  }
+  return program_->WaitForExit(ShowTimeout);
 }
 
 std::optional<TPoint> TProgramSession::CloseButton() {

@@ -140,6 +140,15 @@ public:
   // of the title bar that the program draws. Empty when it was asked;
   // otherwise why it could not be.
   std::string Close();
+  // Ends the program's display while it runs: sends `signal` to the X
+  // server on X11 (this session's own connections to it closed first) or
+  // to weston on Wayland, as a shutdown (SIGTERM) or a crash (SIGKILL,
+  // SIGSEGV) ends it, and waits for the program to end by itself. Returns
+  // its wait status; nothing when it still ran after ShowTimeout. Nothing
+  // that reads the screen or gives input can be used afterwards. How the
+  // program ended and what it wrote are the caller's to check: the
+  // session's own check of its end looks for sanitizer reports only.
+  std::optional<int> LoseDisplay(int signal);
   // On Wayland: the middle of that close button, read off a fresh
   // screenshot; nothing (the screenshot kept as "title-bar") when no title
   // bar with buttons shows above the menu bar.
@@ -177,7 +186,8 @@ private:
   // Ends the program and says what was wrong with its end, each as one
   // failure: a sanitizer report, other output on its standard error than
   // the Wayland protocol log it was asked for, or an end by itself other
-  // than exit status 0 (a crash, a signal).
+  // than exit status 0 (a crash, a signal); after LoseDisplay, a sanitizer
+  // report only.
   void CheckProgramEnd();
   void ReportEndDefect(const std::string& defect) const;
 
@@ -186,6 +196,8 @@ private:
   // The environment sets WAYLAND_DEBUG: the protocol log on the program's
   // standard error is expected.
   bool protocolLog_ = false;
+  // LoseDisplay has ended the program's display.
+  bool displayLost_ = false;
   std::vector<std::string> acceptedStderr_;
   std::function<void(const std::string&)> reportEndDefect_;
   TScale scale_;

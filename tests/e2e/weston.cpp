@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr const char* SocketName = "wayland-e2e";
+constexpr const char* SocketName = WestonSocket;
 constexpr auto StartTimeout = std::chrono::seconds(30);
 
 // No panel and a flat background (WestonBackground), so the screen holds
@@ -154,6 +155,10 @@ TWeston::~TWeston() {
   weston_.reset();
   std::error_code ignored;
   std::filesystem::remove_all(runtimeDir_, ignored);
+}
+
+void TWeston::Kill(int signal) {
+  ::kill(weston_->Pid(), signal);
 }
 
 TEnvironment TWeston::ClientEnvironment(const TEnvironment& extra) const {

@@ -18,6 +18,9 @@
 // screen where no window is.
 inline constexpr TRgb WestonBackground{0x7a, 0x8a, 0x6a};
 
+// The name of weston's socket, its clients' WAYLAND_DISPLAY.
+inline constexpr const char* WestonSocket = "wayland-e2e";
+
 class TWeston {
 public:
   // Starts weston on `server` with its desktop shell, its configuration
@@ -33,6 +36,9 @@ public:
   // showing up on the X server.
   TEnvironment ClientEnvironment(const TEnvironment& extra = {}) const;
   const std::string& LogPath() const { return log_; }
+  // Sends weston `signal`, as a shutdown (SIGTERM) or a crash (SIGKILL,
+  // SIGSEGV) ends it.
+  void Kill(int signal);
 
 private:
   void Start(const TXServer& server, const std::string& dir);

@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 #include <bit>
 #include <chrono>
+#include <csignal>
 #include <poll.h>
 #include <stdexcept>
 
@@ -108,4 +109,10 @@ std::optional<TRect> TXServer::RequestSize(unsigned long window, int width, int 
   XSelectInput(x, window, NoEventMask);
   XFlush(x);
   return answer;
+}
+
+void TXServer::Kill(int signal) {
+  grab_.reset();
+  connection_.reset();
+  ::kill(server_->Pid(), signal);
 }

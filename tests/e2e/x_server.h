@@ -57,6 +57,14 @@ public:
   std::optional<TRect> RequestSize(unsigned long window, int width, int height,
                                    std::chrono::milliseconds timeout) const;
 
+  // Closes this process's connection to the server, then sends the server
+  // `signal`, as a shutdown (SIGTERM) or a crash (SIGKILL, SIGSEGV) ends it.
+  // A connection the server cuts would end this process at its next use,
+  // through Xlib's handler: nothing that reads the screen or asks for a
+  // size may be used afterwards, and every other connection of this
+  // process to the server must be closed before.
+  void Kill(int signal);
+
 private:
   struct TCloseDisplay {
     void operator()(_XDisplay* display) const;

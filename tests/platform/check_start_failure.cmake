@@ -1,7 +1,9 @@
 # Runs PROBE where Qt cannot start and checks that it exits with status 1
 # (not an abort), prints nothing on stdout, and on stderr either the one line
 # "<probe>: EXPECTED" or, when EXPECTED is empty, exactly what a bare Qt
-# program writes there in the same environment (PROBE plain-qt).
+# program writes there in the same environment (PROBE plain-qt). With
+# ARGUMENTS (separated by commas), PROBE runs with them: a probe that starts
+# and then loses its display, checked the same way.
 #
 # ENVIRONMENT: NAME=value entries separated by commas, set on top of this
 # environment less the variables that choose a display or a platform.
@@ -17,8 +19,17 @@ foreach(entry IN LISTS entries)
   set(ENV{${variable}} "${value}")
 endforeach()
 
+string(REPLACE "," ";" arguments "${ARGUMENTS}")
+if(NOT ARGUMENTS STREQUAL "")
+  # A probe that starts: Qt wants a runtime directory, one of the test's own
+  # home (ctest gives each test its own).
+  set(runtime "$ENV{HOME}/runtime")
+  file(MAKE_DIRECTORY "${runtime}")
+  file(CHMOD "${runtime}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  set(ENV{XDG_RUNTIME_DIR} "${runtime}")
+endif()
 execute_process(
-  COMMAND "${PROBE}"
+  COMMAND "${PROBE}" ${arguments}
   RESULT_VARIABLE status
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
