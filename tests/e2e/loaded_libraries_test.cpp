@@ -67,6 +67,8 @@ const TUnwanted OpenGLStack[] = {
     {"Mesa's EGL", "/libEGL_mesa.so"},
     {"Mesa's GLX", "/libGLX_mesa.so"},
     {"a Mesa driver", "/dri/"},
+    // Mesa 25 (Debian 13) has its drivers there.
+    {"Mesa's Gallium drivers", "/libgallium"},
     {"Mesa's buffer manager", "/libgbm.so"},
     {"LLVM", "/libLLVM"},
 };
