@@ -33,6 +33,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QWidget>
+#include <QWindow>
 
 #include "bench_support.h"
 #include "drawing_support.h"
@@ -74,11 +77,30 @@ void Pump(int ms) {
   }
 }
 
+// Counts the mouse presses that reach a window's contents.
+class TPressCount final : public QObject {
+public:
+  explicit TPressCount(QWindow& window) : window_(window) { window_.installEventFilter(this); }
+  ~TPressCount() override { window_.removeEventFilter(this); }
+  int Presses = 0;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    Presses += watched == &window_ && event->type() == QEvent::MouseButtonPress ? 1 : 0;
+    return false;
+  }
+
+private:
+  QWindow& window_;
+};
+
 // Drags the window's frame by its bottom-right corner, inwards in small
 // steps as a hand does (the window may lie against the screen's edge), the
 // event loop running throughout so that the window sees the press while the
-// button is down.
-void DragCorner(TPoint client) {
+// button is down. False when the press reached the window's contents
+// rather than its frame.
+bool DragCorner(TForm1& form, TPoint client) {
+  TPressCount contents(*form.Window()->windowHandle());
   const TXdo& xdo = *Session.Xdo;
   // The corner pixel of the frame that lies around the client area (the
   // menu bar above it): past the client area's last column and row.
@@ -93,6 +115,7 @@ void DragCorner(TPoint client) {
   }
   xdo.Release();
   Pump(300);
+  return contents.Presses == 0;
 }
 
 // Clicks the cell through the X server and runs the event loop until the
@@ -118,14 +141,22 @@ void Allocations(benchmark::State& state, bool dragFirst) {
     return;
   }
   TPaintWatch watch(*form);
-  Pump(200);
-  const std::optional<TPoint> client = FindClientArea(Session.Server->Screenshot());
+  // Weston shows the window a little after Qt has exposed it. The pointer
+  // waits in the screen's corner, off the client area's edges.
+  Session.Xdo->MoveTo({0, 0});
+  std::optional<TPoint> client;
+  QElapsedTimer waited;
+  waited.start();
+  while (!(client = FindClientArea(Session.Server->Screenshot())) && waited.elapsed() < 5000) {
+    Pump(50);
+  }
   if (!client) {
     state.SkipWithError("the client area is not on the screen");
     return;
   }
-  if (dragFirst) {
-    DragCorner(*client);
+  if (dragFirst && !DragCorner(*form, *client)) {
+    state.SkipWithError("the press meant for the frame's corner reached the window's contents");
+    return;
   }
   const TXdo& xdo = *Session.Xdo;
   // The first click gives the window the focus, which the drag's press
