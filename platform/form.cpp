@@ -46,6 +46,7 @@ TForm::TForm()
       clicks_(std::make_unique<TClickReader>(*client_, canvas_, OnClick)) {
   window_->setCentralWidget(client_);
   window_->layout()->setSizeConstraint(QLayout::SetFixedSize);
+  TakeBackOneSize(*window_);
   client_->BeforePaint = [this] { FollowDevicePixelRatio(); };
   client_->OnKeyPress = [this](const QKeyEvent& key) {
     const bool taken = OnKeyPress && OnKeyPress(key);

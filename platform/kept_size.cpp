@@ -1,6 +1,7 @@
 // The window's size constraints, as the window system is told them.
 #include "platform/kept_size.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -11,6 +12,32 @@ namespace {
 bool OnX11() {
   return QGuiApplication::platformName() == QLatin1String("xcb");
 }
+
+// Resizes its window back to its one size, once the resize that gave it
+// another has been handled.
+class TSizeTakeBack final : public QObject {
+public:
+  explicit TSizeTakeBack(QWidget& window) : QObject(&window), window_(window) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &window_ && event->type() == QEvent::Resize &&
+        !(window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+        window_.minimumSize() == window_.maximumSize() && window_.size() != window_.minimumSize()) {
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            if (!(window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+              window_.resize(window_.minimumSize());
+            }
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+private:
+  QWidget& window_;
+};
 
 } // namespace
 
@@ -45,4 +72,10 @@ void LetAnySize(QWidget& window) {
   window.setSizeIncrement(0, 0);
   window.layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
   window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void TakeBackOneSize(QWidget& window) {
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    window.installEventFilter(new TSizeTakeBack(window));
+  }
 }

@@ -22,3 +22,12 @@ void KeepOneSize(QWidget& window);
 // Lets `window` take any size from its layout's minimum up, for a maximized
 // or full-screen window.
 void LetAnySize(QWidget& window);
+
+// Qt 6.8's Wayland decoration starts the compositor's resize on the border
+// of a window of fixed size, and the window takes the sizes weston 14 then
+// gives it beyond its maximum.
+//
+// Makes `window` take its one size back whenever it has another while it
+// is neither maximized nor full screen, on Wayland; nothing elsewhere.
+// Qt 6.4 starts no such resize, and the window never has another size there.
+void TakeBackOneSize(QWidget& window);
