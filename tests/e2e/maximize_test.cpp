@@ -9,10 +9,13 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 #include <sys/wait.h>
+#include <vector>
 
 #include "program_session.h"
 #include "wayland_reading.h"
+#include "weston.h"
 #include "window_frame.h"
 
 namespace {
@@ -149,6 +152,20 @@ struct TBorderDrag {
   TPoint By;
 };
 
+// Where two pictures of `box`, row by row, first differ.
+std::string FirstChange(const std::vector<TRgb>& now, const std::vector<TRgb>& was,
+                        const TRect& box) {
+  const int width = box.Right - box.Left;
+  for (std::size_t i = 0; i < now.size() && i < was.size(); ++i) {
+    if (!(now[i] == was[i])) {
+      const int x = box.Left + static_cast<int>(i) % width;
+      const int y = box.Top + static_cast<int>(i) / width;
+      return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    }
+  }
+  return "nowhere";
+}
+
 using FixedBorder = FramedDisplayTest;
 
 // The border is one pixel wide under openbox, a few on Qt's own frame on
@@ -159,14 +176,11 @@ TEST_P(FixedBorder, DragDoesNotResize) {
       {"bottom edge", {-ClientWidth / 2, 1}, {0, 60}},
       {"bottom-right corner", {1, 1}, {60, 60}},
   };
-  Session->ChooseKind(TKind::Bacteria);
-  Session->ClickCell(31, 24);
-  ASSERT_TRUE(Session->ShowsField(FieldWith({{31, 24, 'B'}}), "placed"));
   const TPoint client = Session->Client();
   const TPoint corner{client.X + ClientWidth - 1, client.Y + ClientHeight - 1};
   const std::optional<TRect> before = WindowBox();
   // The screen beyond the window's right and bottom edges, where a window
-  // grown by a drag would show.
+  // grown by a drag would show, with the client area.
   const TRect beyond{client.X, client.Y, corner.X + 90, corner.Y + 90};
   const auto region = [&](const TImage& screen) {
     std::vector<TRgb> pixels;
@@ -177,7 +191,29 @@ TEST_P(FixedBorder, DragDoesNotResize) {
     }
     return pixels;
   };
-  const std::vector<TRgb> shown = region(Session->Shot());
+  // Waits until the field shows `expected` with the pointer away from the
+  // window: on Wayland, where weston draws it into the screenshots and a
+  // stale picture of it over a cell may pass for a disc, until it shows on
+  // a bare spot of the screen.
+  const auto settle = [&](const TPicture& expected, const std::string& step) {
+    std::optional<TPoint> spot;
+    if (GetParam() == TDisplay::Wayland) {
+      spot = BarePointerSpot(Session->Shot(), client);
+      ASSERT_TRUE(spot) << "no bare screen for the pointer; see " << Session->Keep(step);
+      Session->Xdo().MoveTo(*spot);
+    }
+    ASSERT_TRUE(Session->WaitUntil([&](const TImage& screen) {
+      return (!spot || ShowsPointerAt(screen, *spot)) && FieldOnScreen(screen, client) == expected;
+    })) << step
+        << ": the field shows\n"
+        << Describe(FieldOnScreen(Session->Last(), client)) << "instead of\n"
+        << Describe(expected) << "see " << Session->Keep(step);
+  };
+  Session->ChooseKind(TKind::Bacteria);
+  Session->ClickCell(31, 24);
+  settle(FieldWith({{31, 24, 'B'}}), "placed");
+  ASSERT_FALSE(HasFatalFailure());
+  const std::vector<TRgb> shown = region(Session->Last());
   for (const TBorderDrag& drag : drags) {
     const TPoint from{corner.X + drag.From.X, corner.Y + drag.From.Y};
     Session->Xdo().MoveTo(from);
@@ -189,16 +225,15 @@ TEST_P(FixedBorder, DragDoesNotResize) {
                              std::min(from.Y + drag.By.Y * step / 6, screen.Height - 1)});
     }
     Session->Xdo().Release();
-    // The pointer out of the picture again (weston draws it).
-    Session->Xdo().MoveTo({Session->Server().ScreenSize().Width - 1, 0});
     // Whatever the drag did has reached the screen once a click on the
     // field, made after it, shows.
     Session->ChooseKind(TKind::Bacteria);
     Session->ClickCell(0, 0);
-    ASSERT_TRUE(Session->ShowsField(FieldWith({{0, 0, 'B'}, {31, 24, 'B'}}), drag.Name))
-        << "after the drag on the " << drag.Name;
+    settle(FieldWith({{0, 0, 'B'}, {31, 24, 'B'}}), drag.Name);
+    ASSERT_FALSE(HasFatalFailure()) << "after the drag on the " << drag.Name;
     Session->ClickCell(0, 0);
-    ASSERT_TRUE(Session->ShowsField(FieldWith({{31, 24, 'B'}}), drag.Name));
+    settle(FieldWith({{31, 24, 'B'}}), drag.Name);
+    ASSERT_FALSE(HasFatalFailure()) << "after the drag on the " << drag.Name;
     if (before) {
       const TRect after = *WindowBox();
       EXPECT_EQ(after.Right - after.Left, before->Right - before->Left)
@@ -206,9 +241,9 @@ TEST_P(FixedBorder, DragDoesNotResize) {
       EXPECT_EQ(after.Bottom - after.Top, before->Bottom - before->Top)
           << "the drag on the " << drag.Name << " changed the height";
     }
-    EXPECT_TRUE(
-        Session->WaitUntil([&](const TImage& screen) { return region(screen) == shown; }, 1s))
-        << "the screen around the window changed with the drag on the " << drag.Name << "; see "
+    EXPECT_TRUE(Session->WaitUntil([&](const TImage& screen) { return region(screen) == shown; }))
+        << "the screen around the window changed with the drag on the " << drag.Name
+        << ", first at " << FirstChange(region(Session->Last()), shown, beyond) << "; see "
         << Session->Keep(drag.Name);
   }
 }
