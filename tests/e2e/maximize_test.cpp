@@ -225,6 +225,19 @@ TEST_P(FixedBorder, DragDoesNotResize) {
                              std::min(from.Y + drag.By.Y * step / 6, screen.Height - 1)});
     }
     Session->Xdo().Release();
+    if (before) {
+      // openbox holds the pointer while it resizes, until it has handled
+      // the release; once it answers a request made after the release (one
+      // for another size, which it refuses), it has, and a click reaches
+      // the window again.
+      const std::optional<TRect> answer =
+          Session->Server().RequestSize(Session->Window(), 760, 640, ShowTimeout);
+      ASSERT_TRUE(answer) << "openbox did not answer after the drag on the " << drag.Name;
+      ASSERT_EQ(answer->Right - answer->Left, before->Right - before->Left)
+          << "the width changed after the drag on the " << drag.Name;
+      ASSERT_EQ(answer->Bottom - answer->Top, before->Bottom - before->Top)
+          << "the height changed after the drag on the " << drag.Name;
+    }
     // Whatever the drag did has reached the screen once a click on the
     // field, made after it, shows.
     Session->ChooseKind(TKind::Bacteria);
