@@ -13,6 +13,7 @@
 #include "platform/click_reader.h"
 #include "platform/client_area.h"
 #include "platform/client_area_accessible.h"
+#include "platform/kept_size.h"
 #include "platform/menu.h"
 #include "platform/ratio_below_one.h"
 
@@ -45,6 +46,7 @@ TForm::TForm()
       clicks_(std::make_unique<TClickReader>(*client_, canvas_, OnClick)) {
   window_->setCentralWidget(client_);
   window_->layout()->setSizeConstraint(QLayout::SetFixedSize);
+  TakeBackOneSize(*window_);
   client_->BeforePaint = [this] { FollowDevicePixelRatio(); };
   client_->OnKeyPress = [this](const QKeyEvent& key) {
     const bool taken = OnKeyPress && OnKeyPress(key);
@@ -82,6 +84,9 @@ void TForm::SetClientSize(int width, int height) {
   canvas_.Clear(color_);
   canvas_.TakeChanges(); // all of it is repainted anyway
   client_->setFixedSize(width, height);
+  if (watched_) {
+    FollowWindowState(window_->windowState());
+  }
   client_->update();
 }
 
@@ -97,6 +102,7 @@ void TForm::SetMenu(TMainMenu& menu) {
 }
 
 void TForm::Show() {
+  FollowWindowState(window_->windowState());
   window_->show();
   QWindow* window = window_->windowHandle();
   if (window == watched_) {
@@ -149,12 +155,11 @@ QWidget* TForm::Client() const {
 
 void TForm::FollowWindowState(Qt::WindowStates states) {
   if (states & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-    window_->layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
-    window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    LetAnySize(*window_);
     client_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   } else {
     client_->setFixedSize(canvas_.Width(), canvas_.Height());
-    window_->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    KeepOneSize(*window_);
   }
 }
 

@@ -111,7 +111,8 @@ private:
   void FollowDevicePixelRatio();
   // A maximized or full-screen window takes the size it is given, its client
   // area with it, which shows the background beyond the picture; otherwise
-  // the window keeps its one size.
+  // the window keeps its one size (KeepOneSize), and the window manager may
+  // still maximize it.
   void FollowWindowState(Qt::WindowStates states);
 
   // Declared before the window, so the window, whose painting and clicks

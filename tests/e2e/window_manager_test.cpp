@@ -4,12 +4,12 @@
 // closes the program quietly.
 #include <gtest/gtest.h>
 #include <optional>
-#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 
 #include "field_points.h"
 #include "program_session.h"
+#include "window_frame.h"
 
 namespace {
 
@@ -43,25 +43,6 @@ bool FrameShown(TProgramSession& session) {
   const TCommandResult frame =
       RunCommand({"xwininfo", "-id", std::to_string(parent)}, display, 10s);
   return frame.Succeeded() && frame.Out.find("Map State: IsViewable") != std::string::npos;
-}
-
-// The left, right, top and bottom widths of the window's frame, as the
-// window manager announces them.
-std::vector<int> FrameExtents(TProgramSession& session) {
-  const TCommandResult property =
-      RunCommand({"xprop", "-id", std::to_string(session.Window()), "_NET_FRAME_EXTENTS"},
-                 session.Server().ClientEnvironment(), 10s);
-  std::vector<int> extents;
-  const auto eq = property.Out.find('=');
-  if (!property.Succeeded() || eq == std::string::npos) {
-    return extents;
-  }
-  std::istringstream numbers(property.Out.substr(eq + 1));
-  std::string number;
-  while (std::getline(numbers, number, ',')) {
-    extents.push_back(std::stoi(number));
-  }
-  return extents;
 }
 
 class Framed : public ProgramTest {
