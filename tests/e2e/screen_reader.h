@@ -19,6 +19,17 @@
 class TAccessibilityBus;
 class TXServer;
 
+// What Qt's AT-SPI bridge writes on the program's standard error while a
+// screen reader listens, by the lines' starts: it says so when the screen
+// reader has not answered a key within 100 ms, and then hands the key on
+// itself (and again when the late answer comes); Orca takes longer for flat
+// review, which walks the whole window, and its click. Qt 6.8's bridge also
+// names an event kind that Orca 48 listens for and Qt never sends.
+inline const std::vector<std::string> BridgeStderr{
+    "QSpiApplication::keyEventError ",
+    "QSpiApplication::notifyKeyboardListenerCallback with no queued key",
+    "qt.accessibility.atspi: Subscription string not handled: \"Window:Destroy:\""};
+
 // One thing Orca said.
 struct TUtterance {
   std::string Text;

@@ -43,12 +43,7 @@ protected:
     // Orca follows the window that the window manager activates.
     options.WindowManager = true;
     options.ProgramEnvironment = Bus->ProgramEnvironment(false);
-    // As in screen_reader_test.cpp: Qt's bridge on a key Orca answers
-    // late, and Qt 6.8's on an event kind Orca 48 asks for.
-    options.AcceptedStderr = {"QSpiApplication::keyEventError ",
-                              "QSpiApplication::notifyKeyboardListenerCallback with no queued key",
-                              "qt.accessibility.atspi: Subscription string not handled: "
-                              "\"Window:Destroy:\""};
+    options.AcceptedStderr = BridgeStderr;
     options.BeforeProgram = [this](const TXServer&, const std::string&) {
       if (Bus->AccessibilityEnabled() != false) {
         throw std::runtime_error("accessibility is not off on the test's bus before the program");

@@ -152,16 +152,7 @@ protected:
     // Orca follows the window that the window manager activates.
     options.WindowManager = true;
     options.ProgramEnvironment = Bus->ProgramEnvironment(false);
-    // Qt's AT-SPI bridge says so when the screen reader has not answered a
-    // key within 100 ms, and then hands the key on itself (and again when
-    // the late answer comes). Orca takes longer for flat review, which
-    // walks the whole window, and its click.
-    // Qt 6.8's bridge also names an event kind that Orca 48 listens for and
-    // Qt never sends.
-    options.AcceptedStderr = {"QSpiApplication::keyEventError ",
-                              "QSpiApplication::notifyKeyboardListenerCallback with no queued key",
-                              "qt.accessibility.atspi: Subscription string not handled: "
-                              "\"Window:Destroy:\""};
+    options.AcceptedStderr = BridgeStderr;
     options.BeforeProgram = [this](const TXServer& server, const std::string& dir) {
       Reader = std::make_unique<TScreenReader>(server, *Bus, dir + "/orca");
       // What the program's bridge goes by as it starts: Orca has turned it
