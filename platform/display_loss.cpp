@@ -3,6 +3,7 @@
 // own and ends with status 1.
 #include "platform/display_loss.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -58,4 +59,8 @@ void EndOnGivingUp(QtMsgType type, const QMessageLogContext& context, const QStr
 void EndOnDisplayLossInOneLine(const std::string& program) {
   programName = program;
   previousHandler = qInstallMessageHandler(EndOnGivingUp);
+  // A write to an X server that has gone then fails, and Qt finds the loss
+  // and says it; the signal's default would end the program without a
+  // word.
+  std::signal(SIGPIPE, SIG_IGN);
 }

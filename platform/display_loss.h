@@ -25,6 +25,8 @@
 // status 1 at once, destroying nothing: the first thread that says it
 // does, and any other one waits for that end. Any other message Qt
 // writes as it gives up on the display (a Wayland protocol error) is passed
-// on as Qt writes it, once, and the program ends the same way. Call it once
-// Qt has started and the handler of start-up messages is gone.
+// on as Qt writes it, once, and the program ends the same way. SIGPIPE is
+// ignored from here on, so that a write to a display that has gone fails
+// instead of ending the program unsaid. Call it once Qt has started and
+// the handler of start-up messages is gone.
 void EndOnDisplayLossInOneLine(const std::string& program);
