@@ -9,6 +9,7 @@
 #include "platform/accessibility_switch.h"
 #include "platform/cursor_theme_below_one.h"
 #include "platform/display_loss.h"
+#include "platform/display_name.h"
 #include "platform/lazy_icon_style.h"
 #include "platform/reposted_alt_press.h"
 #include "platform/startup_messages.h"

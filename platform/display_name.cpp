@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <QGuiApplication>
+
 namespace {
 
 std::string Variable(const char* name) {
@@ -13,6 +15,14 @@ std::string Variable(const char* name) {
 }
 
 } // namespace
+
+bool OnX11() {
+  return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+bool OnWayland() {
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 std::string DisplayName(TDisplayKind kind) {
   if (kind == TDisplayKind::X11) {

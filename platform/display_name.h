@@ -6,6 +6,10 @@
 
 enum class TDisplayKind { X11, Wayland };
 
+// True when Qt runs on its X11 (xcb) platform, and on its Wayland one.
+bool OnX11();
+bool OnWayland();
+
 // The display of that kind that the environment names: "X display :5" (or
 // "an X display (DISPLAY is not set)"), "Wayland display wayland-1" (without
 // WAYLAND_DISPLAY, libwayland's wayland-0).

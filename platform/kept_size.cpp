@@ -2,16 +2,13 @@
 #include "platform/kept_size.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
 #include <QWidget>
 
-namespace {
+#include "platform/display_name.h"
 
-bool OnX11() {
-  return QGuiApplication::platformName() == QLatin1String("xcb");
-}
+namespace {
 
 // Resizes its window back to its one size, once the resize that gave it
 // another has been handled.
@@ -75,7 +72,7 @@ void LetAnySize(QWidget& window) {
 }
 
 void TakeBackOneSize(QWidget& window) {
-  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+  if (OnWayland()) {
     window.installEventFilter(new TSizeTakeBack(window));
   }
 }

@@ -125,7 +125,7 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 // The screen by the name a user can look up.
 std::string ScreenName() {
-  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+  if (OnX11()) {
     return DisplayName(TDisplayKind::X11);
   }
   return "the screen";

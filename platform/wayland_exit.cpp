@@ -7,15 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include <QGuiApplication>
-
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
-
-bool OnWayland() {
-  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
 
 void ExitKeepingEverything(int status) {
   std::fflush(nullptr);

@@ -11,9 +11,6 @@
 
 #include <memory>
 
-// True when Qt runs on its Wayland platform.
-bool OnWayland();
-
 // Ends the process with `status` at once, its output flushed, destroying
 // nothing; the sanitizer build's leak check runs first, with everything
 // still reachable from the caller's objects.

@@ -119,14 +119,14 @@ void TForm1::FollowCursor() {
 }
 
 bool TForm1::FormKeyPress(const QKeyEvent& key) {
-  const Qt::KeyboardModifiers modifiers = key.modifiers();
-  if (key.key() == Qt::Key_Space && modifiers == Qt::NoModifier) {
+  const bool plain = key.modifiers() == Qt::NoModifier;
+  if (key.key() == Qt::Key_Space && plain) {
     SayGeneration();
     return true;
   }
   // Return alone. Not the keypad's Enter: it is Orca's "where am I", and
   // Qt hands a key on to the window when the screen reader answers late.
-  if (key.key() == Qt::Key_Return && modifiers == Qt::NoModifier && FieldReady) {
+  if (key.key() == Qt::Key_Return && plain && FieldReady) {
     // A held key edits once: its repeats would turn the cell back and forth.
     if (!key.isAutoRepeat()) {
       EditFieldCell(FieldAnnouncer.Focus().Cursor);

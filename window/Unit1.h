@@ -63,8 +63,8 @@ public:
   // A left click released at client point (x, y).
   void FormClick(std::int32_t x, std::int32_t y);
   // A key pressed on the client area: the arrows and the like walk the
-  // field's keyboard cursor, Return edits the cell under it as a
-  // click on it does, and Space says the generation number.
+  // field's keyboard cursor, Return edits the cell under it as a click on
+  // it does, and Space says the generation number.
   bool FormKeyPress(const QKeyEvent& key);
   // The window's picture was lost to a new screen resolution: the field, if
   // it was laid out, is drawn again as the world holds it.

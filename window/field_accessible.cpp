@@ -71,22 +71,21 @@ TFieldCellAccessible* TFieldAccessible::Cell(TCell cell) const {
   return made;
 }
 
-TFieldHeaderAccessible* TFieldAccessible::ColumnHeader(int col) const {
-  TFieldHeaderAccessible*& made = columnHeaders_[static_cast<std::size_t>(col)];
+TFieldHeaderAccessible* TFieldAccessible::Header(TFieldHeaderAccessible*& made,
+                                                 QAccessible::Role role, int index) const {
   if (!made) {
-    made = new TFieldHeaderAccessible(*this, QAccessible::ColumnHeader, col);
+    made = new TFieldHeaderAccessible(*this, role, index);
     QAccessible::registerAccessibleInterface(made);
   }
   return made;
 }
 
+TFieldHeaderAccessible* TFieldAccessible::ColumnHeader(int col) const {
+  return Header(columnHeaders_[static_cast<std::size_t>(col)], QAccessible::ColumnHeader, col);
+}
+
 TFieldHeaderAccessible* TFieldAccessible::RowHeader(int row) const {
-  TFieldHeaderAccessible*& made = rowHeaders_[static_cast<std::size_t>(row)];
-  if (!made) {
-    made = new TFieldHeaderAccessible(*this, QAccessible::RowHeader, row);
-    QAccessible::registerAccessibleInterface(made);
-  }
-  return made;
+  return Header(rowHeaders_[static_cast<std::size_t>(row)], QAccessible::RowHeader, row);
 }
 
 QRect TFieldAccessible::CellRect(TCell cell) const {

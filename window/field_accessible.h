@@ -2,11 +2,13 @@
 // "Поле" of 25 rows and 32 columns, each cell named after what it holds
 // ("Пусто", "Бактерия", "Вирус") and lying where the cell is drawn, with
 // numbered row and column headers that are not drawn
-// (field_header_accessible.h). The table and its cells take the keyboard focus as a table's do:
-// while the client area has it, the table is focused and so is the cell under the keyboard cursor.
-// A cell's one action, "Activate", clicks it: Orca 48 clicks the object it reviews by that action,
-// and edits the cell as the mouse does. None has a QObject; both live in Qt's accessibility cache,
-// registered there by the table, and go when the table is deleted.
+// (field_header_accessible.h). The table and its cells take the keyboard
+// focus as a table's do: while the client area has it, the table is
+// focused and so is the cell under the keyboard cursor. A cell's one
+// action, "Activate", clicks it: Orca 48 clicks the object it reviews by
+// that action, and edits the cell as the mouse does. None has a QObject;
+// all live in Qt's accessibility cache, registered there by the table, and
+// go when the table is deleted.
 #pragma once
 
 #include <array>
@@ -101,6 +103,10 @@ public:
   void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
 private:
+  // The header kept in `made`, made and registered there on the first call.
+  TFieldHeaderAccessible* Header(TFieldHeaderAccessible*& made, QAccessible::Role role,
+                                 int index) const;
+
   const TWorld& world_;
   const QWidget& client_;
   const TFieldFocus& focus_;

@@ -41,9 +41,10 @@ public:
   void FocusChanged(bool focused);
   // A key pressed on the client area: the arrows move the cursor by a cell,
   // across an edge to the far side as the world wraps (its cells there are
-  // neighbours under the rule), Home and End to the ends of its row, Page Up and Page Down to the
-  // ends of its column, Ctrl+Home and Ctrl+End to the first and the last cell. True when the key
-  // was one of those and the field is laid out.
+  // neighbours under the rule), Home and End to the ends of its row, Page
+  // Up and Page Down to the ends of its column, Ctrl+Home and Ctrl+End to
+  // the first and the last cell. True when the key was one of those and the
+  // field is laid out.
   bool KeyPressed(const QKeyEvent& key);
   // An edit of `cell` is done (a click on it, or the edit key at the
   // cursor): the cursor is there now, and the cell's kind is said, whether
